@@ -1,0 +1,69 @@
+#pragma once
+
+// Windows single-byte code pages, as the pupils' Delphi-era files were written in them.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace kp {
+
+inline constexpr int kCodePageSymbol = 42;   // the Symbol font's own encoding (Windows CP_SYMBOL)
+inline constexpr int kCodePageAscii = 20127;
+inline constexpr int kCodePageLatin1 = 28591;
+inline constexpr int kCodePageUtf8 = 65001;
+
+// Pages with a table of their own: 437, 850, 866, 1250, 1251, 1252, 1253, 1254, 1257,
+// plus 42 (Symbol), 20127, 28591 and 65001. Any other number decodes and encodes as 1252.
+// Bytes a Windows page leaves undefined in 0x80..0x9F decode to the C1 control of the same
+// value, as MultiByteToWideChar does; other undefined bytes decode to U+FFFD.
+QString DecodeCodePage(int codePage, QByteArrayView bytes);
+
+// Characters the page cannot hold become '?' (one per character, surrogate pairs included).
+QByteArray EncodeCodePage(int codePage, QStringView text);
+
+// True when `codePage` has its own table rather than falling back to 1252.
+bool HasCodePage(int codePage);
+
+namespace detail {
+struct CharsetCodePage {
+    int charset;
+    int codePage;
+};
+// GDI charset numbers (\fcharsetN, LOGFONT.lfCharSet) in ascending order.
+inline constexpr CharsetCodePage kCharsetCodePages[] = {
+    {0, 1252},    // ANSI
+    {2, kCodePageSymbol},
+    {77, 10000},  // Mac Roman
+    {128, 932},   // Shift-JIS
+    {129, 949},   // Hangul
+    {130, 1361},  // Johab
+    {134, 936},   // GB2312
+    {136, 950},   // Big5
+    {161, 1253},  // Greek
+    {162, 1254},  // Turkish
+    {163, 1258},  // Vietnamese
+    {177, 1255},  // Hebrew
+    {178, 1256},  // Arabic
+    {186, 1257},  // Baltic
+    {204, 1251},  // Russian
+    {222, 874},   // Thai
+    {238, 1250},  // Eastern Europe
+    {254, 437},   // PC 437
+    {255, 866},   // OEM: the DOS page of a Russian Windows
+};
+}  // namespace detail
+
+// Code page of an RTF/GDI charset. 0 when the charset names no page of its own
+// (1 = DEFAULT_CHARSET, unknown values): the caller then uses the document's \ansicpg.
+constexpr int CodePageForCharset(int rtfCharset)
+{
+    for (const auto& entry : detail::kCharsetCodePages) {
+        if (entry.charset == rtfCharset)
+            return entry.codePage;
+    }
+    return 0;
+}
+
+}  // namespace kp

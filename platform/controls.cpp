@@ -1,0 +1,495 @@
+#include "controls.h"
+#include "application.h"
+#include "codepages.h"
+#include "paths.h"
+#include "picture_codecs.h"
+#include "rtf_reader.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMovie>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+
+void Dispatch(const TNotifyEvent& handler, QObject* sender) {
+  if (handler && Application) Application->Dispatch([&] { handler(sender); });
+}
+
+void ApplyFont(QWidget* w, const FontSpec& spec) {
+  w->setFont(MakeFont(spec));
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::WindowText, ToQColor(spec.color));
+  pal.setColor(QPalette::ButtonText, ToQColor(spec.color));
+  pal.setColor(QPalette::Text, ToQColor(spec.color));
+  w->setPalette(pal);
+}
+
+void DrawBevel(QPainter& p, QRect r, TBevelCut cut) {
+  if (cut == TBevelCut::bvNone) return;
+  const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
+  const QColor topLeft = cut == TBevelCut::bvRaised ? light : dark;
+  const QColor bottomRight = cut == TBevelCut::bvRaised ? dark : light;
+  p.setPen(topLeft);
+  p.drawLine(r.left(), r.top(), r.right(), r.top());
+  p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+  p.setPen(bottomRight);
+  p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+  p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+}
+
+Qt::Alignment QtAlign(TAlignment a) {
+  switch (a) {
+    case TAlignment::taRightJustify: return Qt::AlignRight;
+    case TAlignment::taCenter: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+  }
+}
+
+// Pictures stored with the forms decode like the content's: JPEG through libjpeg, BMP as BMP.
+QImage StoredPicture(const char* resource) {
+  if (!resource || !*resource) return {};
+  QFile file(Utf8(resource));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray data = file.readAll();
+  const auto kind = kp::PictureKindForPath(file.fileName());
+  auto image = kind == kp::PictureKind::Jpeg ? kp::DecodeJpeg(data) : kp::DecodeBmp(data);
+  return image ? *image : QImage();
+}
+}  // namespace
+
+// --- clicks -----------------------------------------------------------------------------------
+
+void TClickable::Pressed(QMouseEvent* event, QWidget*) {
+  armed_ = event->button() == Qt::LeftButton;
+}
+
+void TClickable::Released(QMouseEvent* event, QWidget* self) {
+  const bool fire = armed_ && event->button() == Qt::LeftButton && self->rect().contains(event->position().toPoint());
+  armed_ = false;
+  if (fire && self->isEnabled()) Dispatch(OnClick, self);
+}
+
+// --- TPanel -----------------------------------------------------------------------------------
+
+TPanel::TPanel(QWidget* parent, const PanelSpec& spec)
+    : QWidget(parent),
+      caption_(Utf8(spec.caption)),
+      color_(spec.color),
+      fontColor_(spec.font.color),
+      outer_(spec.outer),
+      inner_(spec.inner),
+      alignment_(spec.alignment) {
+  setObjectName(Utf8(spec.name));
+  setGeometry(spec.left, spec.top, spec.width, spec.height);
+  setFont(MakeFont(spec.font));
+  // Panels are focused only by the program (as a form's active control), never by a key.
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void TPanel::SetCaption(const QString& caption) {
+  caption_ = caption;
+  update();
+}
+
+void TPanel::SetColor(TColor color) {
+  color_ = color;
+  update();
+}
+
+void TPanel::SetFontColor(TColor color) {
+  fontColor_ = color;
+  update();
+}
+
+void TPanel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), ToQColor(color_));
+  QRect r = rect();
+  DrawBevel(p, r, outer_);
+  if (outer_ != TBevelCut::bvNone) r.adjust(1, 1, -1, -1);
+  DrawBevel(p, r, inner_);
+  if (inner_ != TBevelCut::bvNone) r.adjust(1, 1, -1, -1);
+  if (!caption_.isEmpty()) {
+    p.setPen(ToQColor(fontColor_));
+    p.setFont(font());
+    p.drawText(r, int(QtAlign(alignment_) | Qt::AlignVCenter) | Qt::TextSingleLine, caption_);
+  }
+}
+
+// --- TLabel -----------------------------------------------------------------------------------
+
+TLabel::TLabel(QWidget* parent, const LabelSpec& spec)
+    : QWidget(parent),
+      caption_(Utf8(spec.caption)),
+      fontColor_(spec.font.color),
+      autoSize_(spec.width == 0),
+      wordWrap_(spec.wordWrap),
+      alignment_(spec.alignment),
+      designedWidth_(spec.width) {
+  setObjectName(Utf8(spec.name));
+  setFont(MakeFont(spec.font));
+  move(spec.left, spec.top);
+  Fit();
+}
+
+void TLabel::SetCaption(const QString& caption) {
+  caption_ = caption;
+  Fit();
+  update();
+}
+
+void TLabel::Fit() {
+  const QFontMetrics fm(font());
+  if (wordWrap_ && designedWidth_ > 0) {
+    const QRect r = fm.boundingRect(QRect(0, 0, designedWidth_, 10000), Qt::TextWordWrap, caption_);
+    resize(designedWidth_, std::max(r.height(), fm.height()));
+  } else if (autoSize_) {
+    resize(std::max(1, fm.horizontalAdvance(caption_)), fm.height());
+  } else {
+    resize(designedWidth_, fm.height());
+  }
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(ToQColor(fontColor_));
+  p.setFont(font());
+  int flags = int(QtAlign(alignment_)) | Qt::AlignTop;
+  if (wordWrap_) flags |= Qt::TextWordWrap;
+  p.drawText(rect(), flags, caption_);
+}
+
+// --- pictures ---------------------------------------------------------------------------------
+
+void TGIFImage::LoadFromFile(const QString& path) {
+  QByteArray data = kp::ReadContentFile(path);
+  auto info = kp::ProbeGif(data);
+  if (!info) throw EInvalidGraphic(info.error());
+  data_ = std::move(data);
+}
+
+TImage::TImage(QWidget* parent, const ImageSpec& spec)
+    : QWidget(parent),
+      stretch_(spec.stretch),
+      center_(spec.center),
+      proportional_(spec.proportional),
+      transparent_(spec.transparent) {
+  setObjectName(Utf8(spec.name));
+  setGeometry(spec.left, spec.top, spec.width, spec.height);
+  if (spec.hint && *spec.hint) setToolTip(Utf8(spec.hint));
+  setFocusPolicy(Qt::NoFocus);
+  if (QImage stored = StoredPicture(spec.resource); !stored.isNull()) SetStill(stored, true);
+}
+
+TImage::~TImage() = default;
+
+void TImage::SetStill(QImage image, bool isBitmap) {
+  movie_.reset();
+  buffer_.reset();
+  if (transparent_ && isBitmap && !image.isNull()) {
+    // A transparent bitmap lets the background through wherever it has its bottom-left colour.
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1) | 0xFF000000u;
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+    }
+  }
+  still_ = std::move(image);
+  update();
+}
+
+void TImage::SetBitmap(const QImage& image) { SetStill(image, true); }
+
+void TImage::LoadFromFile(const QString& path) {
+  const auto kind = kp::PictureKindForPath(path);
+  if (!kind) {
+    const QString suffix = QFileInfo(path).suffix();
+    throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
+  }
+  const QByteArray data = kp::ReadContentFile(path);
+  switch (*kind) {
+    case kp::PictureKind::Bitmap: {
+      auto image = kp::DecodeBmp(data);
+      if (!image) throw EInvalidGraphic(image.error());
+      SetStill(std::move(*image), true);
+      break;
+    }
+    case kp::PictureKind::Jpeg: {
+      auto image = kp::DecodeJpeg(data);
+      if (!image) throw EInvalidGraphic(image.error());
+      SetStill(std::move(*image), false);
+      break;
+    }
+    case kp::PictureKind::Gif: {
+      // A GIF loaded by name shows its first frame; animation comes through TGIFImage.
+      auto info = kp::ProbeGif(data);
+      if (!info) throw EInvalidGraphic(info.error());
+      auto buffer = std::make_unique<QBuffer>();
+      buffer->setData(data);
+      buffer->open(QIODevice::ReadOnly);
+      auto movie = std::make_unique<QMovie>(buffer.get(), QByteArray("gif"));
+      movie->jumpToFrame(0);
+      SetStill(movie->currentImage(), false);
+      break;
+    }
+  }
+}
+
+void TImage::Assign(const TGIFImage& gif) {
+  if (gif.Empty()) {
+    Clear();
+    return;
+  }
+  still_ = QImage();
+  auto buffer = std::make_unique<QBuffer>();
+  buffer->setData(gif.Data());
+  buffer->open(QIODevice::ReadOnly);
+  auto movie = std::make_unique<QMovie>(buffer.get(), QByteArray("gif"));
+  movie->setCacheMode(QMovie::CacheAll);
+  connect(movie.get(), &QMovie::frameChanged, this, [this](int) { update(); });
+  movie_ = std::move(movie);
+  buffer_ = std::move(buffer);
+  if (gif.Animate) movie_->start();
+  else movie_->jumpToFrame(0);
+  update();
+}
+
+void TImage::Clear() {
+  movie_.reset();
+  buffer_.reset();
+  still_ = QImage();
+  update();
+}
+
+bool TImage::Empty() const { return !movie_ && still_.isNull(); }
+bool TImage::Animated() const { return movie_ && movie_->state() == QMovie::Running; }
+
+QImage TImage::CurrentImage() const { return movie_ ? movie_->currentImage() : still_; }
+
+QRect TImage::DestRect() const {
+  const QImage image = CurrentImage();
+  int w = image.width(), h = image.height();
+  const int cw = width(), ch = height();
+  if (stretch_ || (proportional_ && (w > cw || h > ch))) {
+    if (proportional_ && w > 0 && h > 0) {
+      const double aspect = double(w) / h;
+      if (w > h) {
+        w = cw;
+        h = int(cw / aspect);
+        if (h > ch) {
+          h = ch;
+          w = int(ch * aspect);
+        }
+      } else {
+        h = ch;
+        w = int(ch * aspect);
+        if (w > cw) {
+          w = cw;
+          h = int(cw / aspect);
+        }
+      }
+    } else {
+      w = cw;
+      h = ch;
+    }
+  }
+  int x = 0, y = 0;
+  if (center_) {
+    x = (cw - w) / 2;
+    y = (ch - h) / 2;
+  }
+  return QRect(x, y, w, h);
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  const QImage image = CurrentImage();
+  if (image.isNull()) return;
+  QPainter p(this);
+  p.drawImage(DestRect(), image);
+}
+
+// --- buttons ----------------------------------------------------------------------------------
+
+TButton::TButton(QWidget* parent, const ButtonSpec& spec) : QPushButton(parent), default_(spec.isDefault) {
+  setObjectName(Utf8(spec.name));
+  setText(Utf8(spec.caption));
+  setGeometry(spec.left, spec.top, spec.width, spec.height);
+  ApplyFont(this, spec.font);
+  setAutoDefault(false);
+  setFocusPolicy(Qt::StrongFocus);
+  connect(this, &QPushButton::clicked, this, [this] { Dispatch(OnClick, this); });
+  if (default_)
+    if (auto* form = qobject_cast<TForm*>(parent ? parent->window() : nullptr)) form->SetDefaultButton(this);
+}
+
+void TButton::Click() { click(); }
+
+void TButton::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    Click();
+    return;
+  }
+  QPushButton::keyPressEvent(e);
+}
+
+TBitBtn::TBitBtn(QWidget* parent, const ButtonSpec& spec) : TButton(parent, spec) {
+  if (QImage glyph = StoredPicture(spec.glyph); !glyph.isNull()) {
+    // A glyph's bottom-left colour is its transparent colour, as on a bitmap button.
+    glyph = glyph.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = glyph.pixel(0, glyph.height() - 1);
+    for (int y = 0; y < glyph.height(); ++y)
+      for (int x = 0; x < glyph.width(); ++x)
+        if (glyph.pixel(x, y) == key) glyph.setPixel(x, y, 0);
+    setIcon(QIcon(QPixmap::fromImage(glyph)));
+    setIconSize(glyph.size());
+  }
+}
+
+// --- group box --------------------------------------------------------------------------------
+
+TGroupBox::TGroupBox(QWidget* parent, const GroupBoxSpec& spec)
+    : QWidget(parent), caption_(Utf8(spec.caption)), color_(spec.color), fontColor_(spec.font.color) {
+  setObjectName(Utf8(spec.name));
+  setGeometry(spec.left, spec.top, spec.width, spec.height);
+  setFont(MakeFont(spec.font));
+}
+
+void TGroupBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), ToQColor(color_));
+  const QFontMetrics fm(font());
+  const int top = fm.height() / 2;
+  const QRect frame = rect().adjusted(0, top, -1, -1);
+  p.setPen(ToQColor(clBtnShadow));
+  p.drawRect(frame.adjusted(0, 0, -1, -1));
+  p.setPen(ToQColor(clBtnHighlight));
+  p.drawRect(frame.adjusted(1, 1, 0, 0));
+  if (!caption_.isEmpty()) {
+    const QRect text(8, 0, fm.horizontalAdvance(caption_) + 2, fm.height());
+    p.fillRect(text, ToQColor(color_));
+    p.setPen(ToQColor(fontColor_));
+    p.drawText(text.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, caption_);
+  }
+}
+
+// --- menus ------------------------------------------------------------------------------------
+
+TMenuItem::TMenuItem(QString name, QString caption, bool enabled, QString)
+    : name_(std::move(name)), action_(new QAction(caption)) {
+  action_->setObjectName(name_);
+  action_->setEnabled(enabled);
+  QObject::connect(action_, &QAction::triggered, action_, [this] { Dispatch(OnClick, action_); });
+}
+
+TMenuItem::~TMenuItem() {
+  items_.clear();
+  delete submenu_;
+  delete action_;
+}
+
+QString TMenuItem::Caption() const { return action_->text(); }
+bool TMenuItem::Enabled() const { return action_->isEnabled(); }
+void TMenuItem::SetEnabled(bool enabled) { action_->setEnabled(enabled); }
+
+TMenuItem* TMenuItem::Add(QString name, QString caption, bool enabled) {
+  if (!submenu_) {
+    submenu_ = new QMenu(action_->text());
+    action_->setMenu(submenu_);
+  }
+  auto item = std::make_unique<TMenuItem>(std::move(name), std::move(caption), enabled, QString());
+  submenu_->addAction(item->action_);
+  items_.push_back(std::move(item));
+  return items_.back().get();
+}
+
+void TMenuItem::Click() {
+  if (action_->isEnabled() && !submenu_) action_->trigger();
+}
+
+TMainMenu::TMainMenu() : bar_(new QMenuBar) {
+  bar_->setNativeMenuBar(false);
+  bar_->setObjectName(QStringLiteral("MainMenu1"));
+}
+
+TMainMenu::~TMainMenu() {
+  items_.clear();
+  // The bar is owned by its form once placed on one.
+  if (!bar_->parent()) delete bar_;
+}
+
+TMenuItem* TMainMenu::Add(QString name, QString caption, bool enabled, QString bitmap) {
+  auto item = std::make_unique<TMenuItem>(std::move(name), std::move(caption), enabled, std::move(bitmap));
+  bar_->addAction(item->action_);
+  items_.push_back(std::move(item));
+  return items_.back().get();
+}
+
+TMenuItem* TMainMenu::Find(const QString& name) const {
+  for (const auto& item : items_) {
+    if (item->Name() == name) return item.get();
+    for (const auto& sub : item->Items())
+      if (sub->Name() == name) return sub.get();
+  }
+  return nullptr;
+}
+
+// --- timer ------------------------------------------------------------------------------------
+
+TTimer::TTimer(QObject* owner, int interval, bool enabled) : owner_(owner) {
+  timer_.setInterval(interval);
+  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Fire(); });
+  if (enabled) timer_.start();
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled && !timer_.isActive()) timer_.start();
+  else if (!enabled) timer_.stop();
+}
+
+void TTimer::Fire() { Dispatch(OnTimer, owner_); }
+
+// --- rich text --------------------------------------------------------------------------------
+
+TRichEdit::TRichEdit(QWidget* parent, const RichEditSpec& spec) : QTextEdit(parent) {
+  setObjectName(Utf8(spec.name));
+  setGeometry(spec.left, spec.top, spec.width, spec.height);
+  setReadOnly(spec.readOnly);
+  if (spec.readOnly) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setVerticalScrollBarPolicy(spec.vertScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+  baseFont_ = MakeFont(spec.font);
+  setFont(baseFont_);
+  document()->setDefaultFont(baseFont_);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Base, ToQColor(spec.color));
+  pal.setColor(QPalette::Text, ToQColor(spec.font.color));
+  setPalette(pal);
+  SetText(Utf8(spec.text));
+}
+
+void TRichEdit::SetText(const QString& text) {
+  setPlainText(text);
+}
+
+void TRichEdit::LoadFromFile(const QString& path) {
+  const QByteArray data = kp::ReadContentFile(path);
+  if (kp::LooksLikeRtf(data)) {
+    kp::ReadRtf(data, *document(), baseFont_);
+  } else {
+    // Plain text from Windows is in the Russian ANSI code page.
+    setPlainText(kp::DecodeCodePage(1251, data));
+  }
+  moveCursor(QTextCursor::Start);
+  verticalScrollBar()->setValue(0);
+}

@@ -1,0 +1,266 @@
+#pragma once
+// The controls the screens are built from. Each is created from a record of its design-time
+// settings, so that a screen's layout is data.
+#include "colors.h"
+#include "fonts.h"
+#include "forms.h"
+
+#include <QImage>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+class QMovie;
+class QBuffer;
+class QMenuBar;
+class QMenu;
+class QAction;
+
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// Fires OnClick through the application's dispatcher when a press and release land on the widget.
+class TClickable {
+ public:
+  TNotifyEvent OnClick;
+ protected:
+  void Pressed(QMouseEvent* event, QWidget* self);
+  void Released(QMouseEvent* event, QWidget* self);
+ private:
+  bool armed_ = false;
+};
+
+struct PanelSpec {
+  const char* name;
+  int left, top, width, height;
+  const char* caption = "";
+  TColor color = clBtnFace;
+  TBevelCut outer = TBevelCut::bvRaised;
+  TBevelCut inner = TBevelCut::bvNone;
+  FontSpec font{};
+  TAlignment alignment = TAlignment::taCenter;
+};
+
+class TPanel : public QWidget, public TClickable {
+  Q_OBJECT
+ public:
+  TPanel(QWidget* parent, const PanelSpec& spec);
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  TColor FontColor() const { return fontColor_; }
+  void SetFontColor(TColor color);
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override { Pressed(e, this); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Released(e, this); }
+ private:
+  QString caption_;
+  TColor color_, fontColor_;
+  TBevelCut outer_, inner_;
+  TAlignment alignment_;
+};
+
+struct LabelSpec {
+  const char* name;
+  int left, top;
+  const char* caption;
+  FontSpec font{};
+  int width = 0;  // 0: the label sizes itself to its text
+  bool wordWrap = false;
+  TAlignment alignment = TAlignment::taLeftJustify;
+};
+
+class TLabel : public QWidget, public TClickable {
+  Q_OBJECT
+ public:
+  TLabel(QWidget* parent, const LabelSpec& spec);
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption);
+  TColor FontColor() const { return fontColor_; }
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override { Pressed(e, this); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Released(e, this); }
+ private:
+  void Fit();
+  QString caption_;
+  TColor fontColor_;
+  bool autoSize_, wordWrap_;
+  TAlignment alignment_;
+  int designedWidth_;
+};
+
+// An animated GIF held apart from any image; each image it is assigned to gets its own copy.
+class TGIFImage {
+ public:
+  void LoadFromFile(const QString& path);  // raises EFOpenError or EInvalidGraphic
+  bool Animate = false;
+  const QByteArray& Data() const { return data_; }
+  bool Empty() const { return data_.isEmpty(); }
+ private:
+  QByteArray data_;
+};
+
+struct ImageSpec {
+  const char* name;
+  int left, top, width, height;
+  bool stretch = false;
+  bool center = false;
+  bool proportional = false;
+  bool transparent = false;
+  const char* hint = "";
+  const char* resource = "";  // a picture stored with the form (Qt resource path)
+};
+
+class TImage : public QWidget, public TClickable {
+  Q_OBJECT
+ public:
+  TImage(QWidget* parent, const ImageSpec& spec);
+  ~TImage() override;
+  // Loads a picture file by its extension; the old picture stays until the new one is whole.
+  void LoadFromFile(const QString& path);
+  void Assign(const TGIFImage& gif);
+  void SetBitmap(const QImage& image);
+  void Clear();
+  bool Empty() const;
+  bool Animated() const;
+  QImage CurrentImage() const;  // what the control shows now, before scaling
+  QRect DestRect() const;
+  void SetSize(int width, int height) { resize(width, height); }
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override { Pressed(e, this); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Released(e, this); }
+ private:
+  void SetStill(QImage image, bool isBitmap);
+  bool stretch_, center_, proportional_, transparent_;
+  QImage still_;
+  std::unique_ptr<QBuffer> buffer_;
+  std::unique_ptr<QMovie> movie_;
+};
+
+struct ButtonSpec {
+  const char* name;
+  int left, top, width, height;
+  const char* caption;
+  FontSpec font{};
+  bool isDefault = false;
+  const char* glyph = "";  // a bitmap stored with the form, for TBitBtn
+};
+
+class TButton : public QPushButton {
+  Q_OBJECT
+ public:
+  TButton(QWidget* parent, const ButtonSpec& spec);
+  TNotifyEvent OnClick;
+  bool Default() const { return default_; }
+  void Click();
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+ private:
+  bool default_;
+};
+
+class TBitBtn : public TButton {
+  Q_OBJECT
+ public:
+  TBitBtn(QWidget* parent, const ButtonSpec& spec);
+};
+
+struct GroupBoxSpec {
+  const char* name;
+  int left, top, width, height;
+  const char* caption = "";
+  FontSpec font{};
+  TColor color = clBtnFace;
+};
+
+class TGroupBox : public QWidget {
+  Q_OBJECT
+ public:
+  TGroupBox(QWidget* parent, const GroupBoxSpec& spec);
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption) { caption_ = caption; update(); }
+ protected:
+  void paintEvent(QPaintEvent*) override;
+ private:
+  QString caption_;
+  TColor color_, fontColor_;
+};
+
+class TMenuItem {
+ public:
+  TMenuItem(QString name, QString caption, bool enabled, QString bitmap);
+  ~TMenuItem();
+  QString Name() const { return name_; }
+  QString Caption() const;
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+  TNotifyEvent OnClick;
+  QAction* Action() const { return action_; }
+  QMenu* Submenu() const { return submenu_; }
+  TMenuItem* Add(QString name, QString caption, bool enabled = true);
+  const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
+  void Click();  // as the pupil's choice of the item
+ private:
+  friend class TMainMenu;
+  QString name_;
+  QAction* action_;
+  QMenu* submenu_ = nullptr;
+  std::vector<std::unique_ptr<TMenuItem>> items_;
+};
+
+class TMainMenu {
+ public:
+  TMainMenu();
+  ~TMainMenu();
+  TMenuItem* Add(QString name, QString caption, bool enabled = true, QString bitmap = {});
+  TMenuItem* Find(const QString& name) const;
+  QMenuBar* Bar() const { return bar_; }
+  const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
+ private:
+  QMenuBar* bar_;
+  std::vector<std::unique_ptr<TMenuItem>> items_;
+};
+
+class TTimer {
+ public:
+  TTimer(QObject* owner, int interval, bool enabled);
+  bool Enabled() const { return timer_.isActive(); }
+  // Enabling a running timer keeps its schedule.
+  void SetEnabled(bool enabled);
+  int Interval() const { return timer_.interval(); }
+  int RemainingTime() const { return timer_.remainingTime(); }
+  TNotifyEvent OnTimer;
+  void Fire();  // as if the interval had elapsed; tests use it
+ private:
+  QTimer timer_;
+  QObject* owner_;
+};
+
+struct RichEditSpec {
+  const char* name;
+  int left, top, width, height;
+  const char* text;
+  TColor color = clWindow;
+  FontSpec font{};
+  bool readOnly = true;
+  bool vertScrollBar = true;
+};
+
+class TRichEdit : public QTextEdit {
+  Q_OBJECT
+ public:
+  TRichEdit(QWidget* parent, const RichEditSpec& spec);
+  // Replaces the whole text with the file's: RTF when it is RTF, plain text otherwise.
+  void LoadFromFile(const QString& path);
+  QString Text() const { return toPlainText(); }
+  void SetText(const QString& text);
+  void CopyToClipboard() { copy(); }
+ private:
+  QFont baseFont_;
+};

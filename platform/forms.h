@@ -1,0 +1,108 @@
+#pragma once
+// A top-level window with the settings and events the screens are written against.
+#include "colors.h"
+#include "fonts.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+#include <functional>
+
+class TMainMenu;
+class TButton;
+
+using TNotifyEvent = std::function<void(QObject* sender)>;
+
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
+enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+enum class TPosition { poDesigned, poScreenCenter, poOwnerFormCenter };
+enum class TCloseAction { caNone, caHide, caFree };
+using TCloseEvent = std::function<void(QObject* sender, TCloseAction& action)>;
+
+struct FormSpec {
+  const char* name;
+  const char* caption;
+  TBorderStyle border = TBorderStyle::bsSingle;
+  int icons = biSystemMenu | biMinimize;
+  int clientWidth = 0;
+  int clientHeight = 0;
+  TColor color = clBtnFace;
+  FontSpec font{};
+  TPosition position = TPosition::poDesigned;
+  int left = 0;
+  int top = 0;
+};
+
+class TForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm(const FormSpec& spec);
+  ~TForm() override;
+
+  QString Name() const { return objectName(); }
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  TBorderStyle BorderStyle() const { return border_; }
+  TPosition Position() const { return position_; }
+
+  // The area below the menu bar; controls are placed in it.
+  QWidget* Client() const { return client_; }
+  void SetClientSize(int width, int height);
+  QSize ClientSize() const;
+  // The whole window, frame and caption bar included.
+  void SetOuterSize(int width, int height);
+  QSize OuterSize() const;
+  QRect Bounds() const;  // outer bounds on the desktop
+
+  void SetMenu(TMainMenu* menu);
+  TMainMenu* Menu() const { return menu_; }
+
+  void SetActiveControl(QWidget* control);
+  QWidget* ActiveControl() const { return activeControl_; }
+  void SetDefaultButton(TButton* button) { defaultButton_ = button; }
+
+  bool Visible() const { return shown_; }
+  void SetVisible(bool visible);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  void Close();
+  bool Placed() const { return placed_; }
+
+  TNotifyEvent OnCreate, OnShow, OnHide, OnActivate, OnDeactivate;
+  TCloseEvent OnClose;
+
+  // Called by the application object.
+  void RunCreate();
+  void RunActivate();
+  void RunDeactivate();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void Place();
+  void Relayout();
+  QMargins FrameMargins() const;
+  QWidget* FirstInTabOrder() const;
+  void Fire(const TNotifyEvent& handler, const char* what);
+
+  QWidget* client_;
+  TMainMenu* menu_ = nullptr;
+  QPointer<QWidget> activeControl_;
+  TButton* defaultButton_ = nullptr;
+  TColor color_;
+  TBorderStyle border_;
+  TPosition position_;
+  QPoint designed_;
+  QSize clientSize_;
+  QSize outerSize_;  // when set, the client follows the window's actual frame
+  bool shown_ = false;
+  bool placed_ = false;
+  bool activatedOnce_ = false;
+};

@@ -1,0 +1,355 @@
+#include "media_player.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <expected>
+#include <mutex>
+
+namespace kp {
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kDeviceBufferFrames = 1024;
+constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+// Bounds the work a hostile header can ask of the resampler.
+constexpr std::uint32_t kMinSourceRate = 1000;
+constexpr std::uint32_t kMaxSourceRate = 384000;
+constexpr std::uint64_t kMaxDeviceFrames = std::uint64_t(kRate) * 60 * 10;
+
+const char* const kMissingFile =
+    "Cannot find the specified file. Make sure the path and filename are correct.";
+const char* const kNotPlayable =
+    "The specified file cannot be played on the specified MCI device. The file may be corrupt, "
+    "not in the correct format, or no file handler available for this format.";
+const char* const kNoDevice =
+    "There is a problem with your media device. Make sure it is working correctly or contact "
+    "the device manufacturer.";
+const char* const kNotOpen = "No MCI device open";
+
+std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint32_t Le32(const unsigned char* p) {
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+         (std::uint32_t(p[3]) << 24);
+}
+
+enum : std::uint16_t { kTagPcm = 1, kTagFloat = 3, kTagExtensible = 0xFFFE };
+
+// Tail shared by the KSDATAFORMAT_SUBTYPE_* GUIDs; the first two bytes carry the format tag.
+const unsigned char kSubtypeTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// Decodes a RIFF/WAVE image to interleaved 16-bit stereo at the device rate.
+std::expected<std::vector<std::int16_t>, QString> DecodeWav(const QByteArray& file) {
+  const auto bad = std::unexpected(QString::fromLatin1(kNotPlayable));
+  const auto* p = reinterpret_cast<const unsigned char*>(file.constData());
+  const std::uint64_t size = std::uint64_t(file.size());
+  if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
+    return bad;
+
+  // The RIFF size is often wrong in the wild, so the file's own end bounds the walk.
+  std::uint64_t fmtOff = 0, fmtLen = 0, dataOff = 0, dataLen = 0;
+  bool haveFmt = false, haveData = false;
+  std::uint64_t off = 12;
+  while (off + 8 <= size && !(haveFmt && haveData)) {
+    const std::uint64_t chunkSize = Le32(p + off + 4);
+    const std::uint64_t body = off + 8;
+    const std::uint64_t avail = std::min(chunkSize, size - body);
+    if (!haveFmt && std::memcmp(p + off, "fmt ", 4) == 0) {
+      haveFmt = true; fmtOff = body; fmtLen = avail;
+    } else if (!haveData && std::memcmp(p + off, "data", 4) == 0) {
+      haveData = true; dataOff = body; dataLen = avail;
+    }
+    off = body + chunkSize + (chunkSize & 1);
+  }
+  if (!haveFmt || !haveData || fmtLen < 16) return bad;
+
+  const unsigned char* f = p + fmtOff;
+  std::uint16_t tag = Le16(f);
+  const std::uint16_t channels = Le16(f + 2);
+  const std::uint32_t rate = Le32(f + 4);
+  const std::uint16_t bits = Le16(f + 14);
+  if (tag == kTagExtensible) {
+    if (fmtLen < 40 || std::memcmp(f + 26, kSubtypeTail, sizeof kSubtypeTail) != 0) return bad;
+    tag = Le16(f + 24);
+  }
+  if (channels < 1 || channels > 2 || rate < kMinSourceRate || rate > kMaxSourceRate) return bad;
+
+  SDL_AudioFormat format = 0;
+  if (tag == kTagPcm && bits == 8) format = AUDIO_U8;
+  else if (tag == kTagPcm && bits == 16) format = AUDIO_S16LSB;
+  else if (tag == kTagPcm && (bits == 24 || bits == 32)) format = AUDIO_S32SYS;
+  else if (tag == kTagFloat && bits == 32) format = AUDIO_F32SYS;
+  else return bad;
+
+  const std::uint64_t inFrame = std::uint64_t(channels) * (bits / 8);
+  const std::uint64_t frames = dataLen / inFrame;
+  if (frames == 0) return std::vector<std::int16_t>{};
+  if (frames * kRate / rate > kMaxDeviceFrames) return bad;
+
+  // SDL_AudioCVT rather than SDL_AudioStream: the stream's flush in SDL 2.26 drops
+  // the resampler's tail, cutting short cues noticeably.
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, format, Uint8(channels), int(rate), AUDIO_S16SYS, kChannels, kRate) < 0)
+    return bad;
+  const std::uint64_t samples = frames * channels;
+  // SDL has no 24-bit format, so 24 and 32 bits go in as native 32-bit words.
+  const std::uint64_t inputBytes = bits >= 24 ? samples * 4 : frames * inFrame;
+  if (inputBytes * std::uint64_t(std::max(cvt.len_mult, 1)) > INT_MAX) return bad;
+  std::vector<unsigned char> work(std::size_t(inputBytes) * std::size_t(std::max(cvt.len_mult, 1)));
+
+  const unsigned char* src = p + dataOff;
+  if (bits < 24) {
+    std::memcpy(work.data(), src, std::size_t(inputBytes));
+  } else {
+    for (std::uint64_t i = 0; i < samples; ++i) {
+      const std::uint32_t v = bits == 24 ? (std::uint32_t(src[3 * i]) << 8) |
+                                               (std::uint32_t(src[3 * i + 1]) << 16) |
+                                               (std::uint32_t(src[3 * i + 2]) << 24)
+                                         : Le32(src + 4 * i);
+      if (tag == kTagFloat) {
+        float x;
+        std::memcpy(&x, &v, 4);
+        x = std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f;
+        std::memcpy(work.data() + 4 * i, &x, 4);
+      } else {
+        std::memcpy(work.data() + 4 * i, &v, 4);
+      }
+    }
+  }
+  cvt.buf = work.data();
+  cvt.len = int(inputBytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return bad;
+  const std::size_t outBytes = cvt.needed ? std::size_t(cvt.len_cvt) : std::size_t(inputBytes);
+  std::vector<std::int16_t> pcm(outBytes / (sizeof(std::int16_t) * kChannels) * kChannels);
+  std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(std::int16_t));
+  return pcm;
+}
+
+std::expected<std::vector<std::int16_t>, QString> LoadWav(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) return std::unexpected(QString::fromLatin1(kMissingFile));
+  if (!info.isFile() || info.size() > kMaxFileBytes)
+    return std::unexpected(QString::fromLatin1(kNotPlayable));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::unexpected(QString::fromLatin1(kNotPlayable));
+  return DecodeWav(file.readAll());
+}
+
+}  // namespace
+
+// Owned by its player; the fields below `pcm` are shared with the audio thread
+// and guarded by Engine::mutex.
+struct TMediaPlayer::Voice {
+  std::vector<std::int16_t> pcm;  // interleaved stereo
+  std::size_t frames = 0;
+  std::size_t pos = 0;
+  bool playing = false;
+};
+
+namespace {
+
+using Voice = TMediaPlayer::Voice;
+
+// The process-wide device and mixer. Every player touches it in its constructor,
+// so it outlives them all, including players with static storage.
+class Engine {
+public:
+  static Engine& Instance() {
+    static Engine engine;
+    return engine;
+  }
+
+  std::mutex mutex;
+  std::vector<Voice*> active;  // sounding voices; guarded by mutex
+
+  std::function<QString(const QString&)> resolver;
+  std::function<void(const QString&)> log;
+
+  bool fake = false;
+  bool fakeAvailable = true;
+
+  void Log(const QString& line) const {
+    if (log) log(line);
+  }
+
+  bool EnsureDevice() {
+    if (fake) return fakeAvailable;
+    if (device) return true;
+    if (!sdlAudio) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      sdlAudio = true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = kDeviceBufferFrames;
+    want.callback = &Engine::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts to whatever the hardware wants.
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device) return false;
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+  }
+
+  void CloseDevice() {
+    // Not under `mutex`: closing joins the audio thread, which may be waiting on it.
+    if (device) SDL_CloseAudioDevice(device);
+    device = 0;
+  }
+
+  void Mix(std::int16_t* out, int frames) {
+    constexpr int kChunk = 512;
+    std::int32_t acc[kChunk * kChannels];
+    while (frames > 0) {
+      const int n = std::min(frames, kChunk);
+      std::fill_n(acc, n * kChannels, 0);
+      for (Voice* v : active) {
+        const std::size_t take = std::min<std::size_t>(std::size_t(n), v->frames - v->pos);
+        const std::int16_t* src = v->pcm.data() + v->pos * kChannels;
+        for (std::size_t i = 0; i < take * kChannels; ++i) acc[i] += src[i];
+        v->pos += take;
+        if (v->pos >= v->frames) v->playing = false;
+      }
+      std::erase_if(active, [](const Voice* v) { return !v->playing; });
+      for (int i = 0; i < n * kChannels; ++i)
+        out[i] = std::int16_t(std::clamp<std::int32_t>(acc[i], INT16_MIN, INT16_MAX));
+      out += n * kChannels;
+      frames -= n;
+    }
+  }
+
+  void Remove(Voice* v) {
+    std::lock_guard lock(mutex);
+    v->playing = false;
+    std::erase(active, v);
+  }
+
+private:
+  Engine() { active.reserve(32); }
+  ~Engine() {
+    CloseDevice();
+    if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdlAudio && SDL_WasInit(0) == 0) SDL_Quit();  // frees SDL's remaining globals
+  }
+
+  static void SDLCALL Callback(void* user, Uint8* stream, int len) {
+    auto* self = static_cast<Engine*>(user);
+    std::lock_guard lock(self->mutex);
+    self->Mix(reinterpret_cast<std::int16_t*>(stream),
+              len / int(sizeof(std::int16_t) * kChannels));
+  }
+
+  SDL_AudioDeviceID device = 0;
+  bool sdlAudio = false;
+};
+
+}  // namespace
+
+TMediaPlayer::TMediaPlayer(QString name) : m_name(std::move(name)) { Engine::Instance(); }
+
+TMediaPlayer::~TMediaPlayer() { Stop(); }
+
+void TMediaPlayer::Stop() {
+  if (!m_voice) return;
+  Engine::Instance().Remove(m_voice.get());
+  m_voice.reset();
+}
+
+void TMediaPlayer::Open() {
+  Engine& engine = Engine::Instance();
+  Stop();
+  engine.Log(m_name + QStringLiteral(" Open ") + FileName);
+  const QString path = engine.resolver ? engine.resolver(FileName) : FileName;
+  auto pcm = LoadWav(path);
+  if (!pcm) throw MediaError{pcm.error()};
+  if (!engine.EnsureDevice()) throw MediaError{QString::fromLatin1(kNoDevice)};
+  auto voice = std::make_unique<Voice>();
+  voice->frames = pcm->size() / kChannels;
+  voice->pcm = std::move(*pcm);
+  m_voice = std::move(voice);
+}
+
+void TMediaPlayer::Play() {
+  Engine& engine = Engine::Instance();
+  engine.Log(m_name + QStringLiteral(" Play"));
+  if (!m_voice) throw MediaError{QString::fromLatin1(kNotOpen)};
+  // A device lost since Open is reopened if possible; if not, the cue stays silent.
+  engine.EnsureDevice();
+  std::lock_guard lock(engine.mutex);
+  if (m_voice->playing) return;
+  if (m_voice->pos >= m_voice->frames) m_voice->pos = 0;
+  if (m_voice->frames == 0) return;
+  m_voice->playing = true;
+  engine.active.push_back(m_voice.get());
+}
+
+void TMediaPlayer::Close() {
+  if (!m_voice) return;
+  Stop();
+  Engine::Instance().Log(m_name + QStringLiteral(" Close"));
+}
+
+bool TMediaPlayer::IsOpen() const { return m_voice != nullptr; }
+
+bool TMediaPlayer::IsPlaying() const {
+  if (!m_voice) return false;
+  std::lock_guard lock(Engine::Instance().mutex);
+  return m_voice->playing;
+}
+
+std::int64_t TMediaPlayer::PositionFrames() const {
+  if (!m_voice) return 0;
+  std::lock_guard lock(Engine::Instance().mutex);
+  return std::int64_t(m_voice->pos);
+}
+
+std::int64_t TMediaPlayer::LengthFrames() const {
+  return m_voice ? std::int64_t(m_voice->frames) : 0;
+}
+
+void TMediaPlayer::SetPathResolver(std::function<QString(const QString&)> resolver) {
+  Engine::Instance().resolver = std::move(resolver);
+}
+
+void TMediaPlayer::SetEventLog(std::function<void(const QString&)> log) {
+  Engine::Instance().log = std::move(log);
+}
+
+void AudioTestClock::Install() {
+  Engine& engine = Engine::Instance();
+  engine.CloseDevice();
+  engine.fake = true;
+  engine.fakeAvailable = true;
+}
+
+void AudioTestClock::Uninstall() { Engine::Instance().fake = false; }
+
+bool AudioTestClock::IsInstalled() { return Engine::Instance().fake; }
+
+void AudioTestClock::SetDeviceAvailable(bool available) {
+  Engine::Instance().fakeAvailable = available;
+}
+
+std::vector<std::int16_t> AudioTestClock::Advance(int frames) {
+  std::vector<std::int16_t> out(std::size_t(std::max(frames, 0)) * kChannels);
+  Engine& engine = Engine::Instance();
+  std::lock_guard lock(engine.mutex);
+  engine.Mix(out.data(), std::max(frames, 0));
+  return out;
+}
+
+int AudioTestClock::SampleRate() { return kRate; }
+
+}  // namespace kp

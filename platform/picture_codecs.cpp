@@ -1,0 +1,198 @@
+#include "picture_codecs.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QMovie>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace kp {
+
+std::optional<PictureKind> PictureKindForPath(QStringView path)
+{
+    // Only the last path component counts: "dir.v1/file" has no extension.
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const QStringView name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return std::nullopt;
+    const QStringView ext = name.mid(dot + 1);
+    if (ext.compare(u"bmp", Qt::CaseInsensitive) == 0)
+        return PictureKind::Bitmap;
+    if (ext.compare(u"jpg", Qt::CaseInsensitive) == 0 || ext.compare(u"jpeg", Qt::CaseInsensitive) == 0)
+        return PictureKind::Jpeg;
+    if (ext.compare(u"gif", Qt::CaseInsensitive) == 0)
+        return PictureKind::Gif;
+    return std::nullopt;
+}
+
+std::expected<QImage, QString> DecodeBmp(const QByteArray& data)
+{
+    const auto invalid = [] { return std::unexpected(QStringLiteral("Bitmap image is not valid")); };
+    if (data.isEmpty())
+        return invalid();
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return invalid();
+    // Without this, QImageReader would let the GIF plugin claim a GIF named
+    // .bmp before the BMP reader is even asked.
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return invalid();
+    return image;
+}
+
+namespace {
+
+// libjpeg reports fatal errors by calling error_exit, which must not return.
+// We longjmp back into the two setjmp functions below. They hold no C++
+// objects, so no destructor is ever skipped; everything that outlives a jump
+// lives in JpegDecoder, owned by DecodeJpeg.
+struct JpegErrorManager {
+    jpeg_error_mgr pub;  // first, so libjpeg's cinfo->err can be cast back
+    std::jmp_buf jump;
+};
+
+struct JpegDecoder {
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager err;
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
+}
+
+void JpegSilentMessage(j_common_ptr) {}
+
+// Returns false after a libjpeg error; the code is in err.pub.msg_code.
+bool ReadJpegHeader(JpegDecoder& d, const unsigned char* data, unsigned long size)
+{
+    d.cinfo.err = jpeg_std_error(&d.err.pub);
+    d.err.pub.error_exit = JpegErrorExit;
+    d.err.pub.output_message = JpegSilentMessage;
+    if (setjmp(d.err.jump))
+        return false;
+    jpeg_create_decompress(&d.cinfo);
+    jpeg_mem_src(&d.cinfo, data, size);
+    jpeg_read_header(&d.cinfo, TRUE);
+    switch (d.cinfo.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+        d.cinfo.out_color_space = JCS_GRAYSCALE;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        d.cinfo.out_color_space = JCS_CMYK;
+        break;
+    default:
+        d.cinfo.out_color_space = JCS_RGB;
+        break;
+    }
+    jpeg_calc_output_dimensions(&d.cinfo);
+    return true;
+}
+
+// Writes the scanlines into an RGB888 buffer of output_width x output_height.
+bool ReadJpegPixels(JpegDecoder& d, unsigned char* bits, qsizetype bytesPerLine)
+{
+    if (setjmp(d.err.jump))
+        return false;
+    jpeg_start_decompress(&d.cinfo);
+    const JDIMENSION width = d.cinfo.output_width;
+    const int components = d.cinfo.output_components;
+    if (components != 1 && components != 3 && components != 4)
+        ERREXIT(&d.cinfo, JERR_BAD_J_COLORSPACE);
+    // Pool memory: released by jpeg_destroy_decompress even after a jump.
+    JSAMPARRAY row = (*d.cinfo.mem->alloc_sarray)(
+        reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE, width * components, 1);
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        unsigned char* out = bits + bytesPerLine * d.cinfo.output_scanline;
+        if (components == 3) {
+            JSAMPROW direct = out;
+            jpeg_read_scanlines(&d.cinfo, &direct, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&d.cinfo, row, 1);
+        const unsigned char* in = row[0];
+        if (components == 1) {
+            for (JDIMENSION x = 0; x < width; ++x, out += 3)
+                out[0] = out[1] = out[2] = in[x];
+        } else {
+            // Adobe applications store CMYK inverted (255 = no ink), and
+            // they wrote practically every CMYK JPEG in circulation.
+            for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
+                const unsigned k = in[3];
+                out[0] = static_cast<unsigned char>(in[0] * k / 255);
+                out[1] = static_cast<unsigned char>(in[1] * k / 255);
+                out[2] = static_cast<unsigned char>(in[2] * k / 255);
+            }
+        }
+    }
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
+
+QString JpegError(int code)
+{
+    return QStringLiteral("JPEG error #%1").arg(code);
+}
+
+}  // namespace
+
+std::expected<QImage, QString> DecodeJpeg(const QByteArray& data)
+{
+    // Zeroed so that jpeg_destroy_decompress is harmless even if
+    // jpeg_create_decompress itself failed.
+    JpegDecoder decoder{};
+    struct Destroy {
+        JpegDecoder& d;
+        ~Destroy() { jpeg_destroy_decompress(&d.cinfo); }
+    } destroy{decoder};
+
+    if (!ReadJpegHeader(decoder, reinterpret_cast<const unsigned char*>(data.constData()),
+                        static_cast<unsigned long>(data.size())))
+        return std::unexpected(JpegError(decoder.err.pub.msg_code));
+
+    const qint64 width = decoder.cinfo.output_width;
+    const qint64 height = decoder.cinfo.output_height;
+    if (width > kMaxJpegSide || height > kMaxJpegSide || width * height > kMaxJpegPixels)
+        return std::unexpected(JpegError(JERR_IMAGE_TOO_BIG));
+
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB888);
+    if (image.isNull())
+        return std::unexpected(QStringLiteral("Out of memory"));
+
+    if (!ReadJpegPixels(decoder, image.bits(), image.bytesPerLine()))
+        return std::unexpected(JpegError(decoder.err.pub.msg_code));
+    return image;
+}
+
+std::expected<GifInfo, QString> ProbeGif(const QByteArray& data)
+{
+    const auto invalid = [] { return std::unexpected(QStringLiteral("GIF image is not valid")); };
+    if (data.isEmpty())
+        return invalid();
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return invalid();
+    // The same reader the caller's QMovie will use, so what passes here plays.
+    QMovie movie(&buffer, "gif");
+    if (!movie.isValid() || !movie.jumpToFrame(0))
+        return invalid();
+    const QImage first = movie.currentImage();
+    const int frames = movie.frameCount();
+    if (first.isNull() || frames < 1)
+        return invalid();
+    return GifInfo{first.size(), frames};
+}
+
+}  // namespace kp

@@ -1,0 +1,3 @@
+#include "KelJazik.h"
+
+TForm37* Form37 = nullptr;

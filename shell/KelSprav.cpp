@@ -1,0 +1,3 @@
+#include "KelSprav.h"
+
+TForm38* Form38 = nullptr;

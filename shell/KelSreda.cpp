@@ -1,0 +1,3 @@
+#include "KelSreda.h"
+
+TForm36* Form36 = nullptr;

@@ -1,0 +1,11 @@
+#pragma once
+// The Delphi environment article screen.
+#include "articles.h"
+
+class TForm36 : public TArticleScreen {
+  Q_OBJECT
+ public:
+  TForm36() : TArticleScreen(kArticleScreens[0]) {}
+};
+
+extern TForm36* Form36;

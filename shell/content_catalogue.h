@@ -1,0 +1,14 @@
+#pragma once
+// Every content file the program opens by a fixed path, gathered from the screens' own tables,
+// so that the sample tree can be generated without a second list.
+#include <vector>
+
+enum class ContentKind { Bitmap, AnimatedGif, Wave, Rtf, Jpeg, Listing };
+
+struct ContentFile {
+  const char* path;   // as the program writes it: relative, Windows separators (sounds use '/')
+  ContentKind kind;
+  const char* title;  // what the file is about, in Russian; the generator writes it into the file
+};
+
+std::vector<ContentFile> ContentCatalogue();

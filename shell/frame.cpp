@@ -1,0 +1,239 @@
+#include "frame.h"
+#include "KelAbot.h"
+#include "KelLogo.h"
+#include "application.h"
+#include "dialogs.h"
+
+namespace {
+constexpr FontSpec kSans{};
+constexpr FontSpec kMaker{.color = clMaroon, .bold = true};
+constexpr FontSpec kProduct{.color = clOlive, .bold = true};
+constexpr FontSpec kTitle{.name = "Arial", .height = -13, .color = clTeal, .bold = true};
+constexpr FontSpec kFooterText{.color = clWhite};
+constexpr FontSpec kNav{.color = clTeal};
+
+constexpr const char* kHomePicture = ":/forms/home.bmp";
+constexpr const char* kFooterPicture = ":/forms/footer.bmp";
+
+struct PlayerFile { unsigned bit; const char* name; const char* file; };
+constexpr std::array<PlayerFile, 3> kPlayerFiles{{
+    {kNotify, "MediaPlayer1", "sound/notify.wav"},
+    {kDing, "MediaPlayer2", "sound/ding.wav"},
+    {kRec, "MediaPlayer3", "sound/rec.wav"},
+}};
+
+struct SectionItem { const char* name; const char* caption; ScreenId target; };
+constexpr std::array<SectionItem, 5> kSections{{
+    {"N25", "Среда Delphi", ScreenId::Form36},
+    {"N1", "Object Pascal", ScreenId::Form37},
+    {"N2", "Упражнения", ScreenId::Form5},
+    {"N3", "Справочники", ScreenId::Form38},
+    {"N4", "Библиотека VCL", ScreenId::Form59},
+}};
+
+constexpr const char* kFlagFile = "xmages\\logo\\flag.gif";
+constexpr const char* kSmileFile = "xmages\\logo\\smile.gif";
+constexpr const char* kWinkFile = "xmages\\logo\\wink.gif";
+}  // namespace
+
+const std::array<FrameSpec, 8> kFrames{{
+    {.id = ScreenId::Form1, .name = "Form1", .caption = "Среда программирования DELPHI",
+     .title = "ПРОГРАММИРОВАНИЕ В СРЕДЕ DELPHI", .titleLeft = 400, .titleWidth = 0, .footer = "Panel2",
+     .nav = "Panel3", .navCaption = "НАЧАТЬ", .navTarget = ScreenId::Form2, .leftStrip = "Panel4",
+     .rightStrip = "Panel5", .players = kDing, .aboutItem = "N9", .exitItem = "N10", .start = true},
+    {.id = ScreenId::Form2, .name = "Form2", .caption = "Выбор режимов работы программы",
+     .title = "ВЫБОР РЕЖИМОВ РАБОТЫ ПРОГРАММЫ", .titleLeft = 399, .titleWidth = 276, .footer = "Panel2",
+     .nav = "Panel3", .navCaption = "В НАЧАЛО", .navTarget = ScreenId::Form1, .leftStrip = "Panel4",
+     .rightStrip = "Panel5", .players = kDing, .aboutItem = "N10", .exitItem = "N11"},
+    {.id = ScreenId::Form5, .name = "Form5", .caption = "Выбор упражнений по программированию",
+     .title = "УПРАЖНЕНИЯ ПО ПРОГРАММИРОВАНИЮ", .titleLeft = 408, .titleWidth = 0, .footer = "Panel2",
+     .nav = "Panel3", .navCaption = "В МЕНЮ", .navTarget = ScreenId::Form2, .leftStrip = "Panel4",
+     .rightStrip = "Panel5", .players = kNotify | kDing, .aboutItem = "N9", .exitItem = "N10"},
+    {.id = ScreenId::Form35, .name = "Form35", .caption = "Выполнение упражнений по программированию",
+     .title = "УПРАЖНЕНИЯ ПО ПРОГРАММИРОВАНИЮ В DELPHI", .titleLeft = 304, .titleWidth = 0,
+     .footer = "Panel5", .nav = "Panel6", .navCaption = "УПРАЖНЕНИЯ", .navTarget = ScreenId::Form5,
+     .leftStrip = "Panel7", .rightStrip = "Panel8", .players = kNotify | kDing | kRec, .aboutItem = "N9",
+     .exitItem = "N10", .wide = true},
+    {.id = ScreenId::Form36, .name = "Form36", .caption = "Описание системы программирования DELPHI",
+     .title = "СИСТЕМА ПРОГРАММИРОВАНИ BORLAND DELPHI", .titleLeft = 304, .titleWidth = 0,
+     .footer = "Panel5", .nav = "Panel6", .navCaption = "В МЕНЮ", .navTarget = ScreenId::Form2,
+     .leftStrip = "Panel7", .rightStrip = "Panel8", .players = kNotify | kDing | kRec, .aboutItem = "N9",
+     .exitItem = "N10"},
+    {.id = ScreenId::Form37, .name = "Form37", .caption = "Описание языка программирования OBJECT PASCAL",
+     .title = "ЯЗЫК ПРОГРАММИРОВАНИЯ OBJECT PASCAL", .titleLeft = 304, .titleWidth = 0, .footer = "Panel5",
+     .nav = "Panel6", .navCaption = "В МЕНЮ", .navTarget = ScreenId::Form2, .leftStrip = "Panel7",
+     .rightStrip = "Panel8", .players = kNotify | kDing | kRec, .aboutItem = "N9", .exitItem = "N10"},
+    {.id = ScreenId::Form38, .name = "Form38",
+     .caption = "Справочный материал по среде DELPHI и языку программирования PASCAL",
+     .title = "СПРАВОЧНИКИ ПО СРЕДЕ DELPHI И ЯЗЫКУ PASCAL", .titleLeft = 304, .titleWidth = 0,
+     .footer = "Panel5", .nav = "Panel6", .navCaption = "В МЕНЮ", .navTarget = ScreenId::Form2,
+     .leftStrip = "Panel7", .rightStrip = "Panel8", .players = kNotify | kDing | kRec, .aboutItem = "N9",
+     .exitItem = "N10"},
+    {.id = ScreenId::Form59, .name = "Form59", .caption = "Описание компонентов библиотеки VCL",
+     .title = "БИБЛИОТЕКА ВИЗУАЛЬНЫХ КОМПОНЕНТОВ VCL", .titleLeft = 344, .titleWidth = 0,
+     .footer = "Panel5", .nav = "Panel6", .navCaption = "В МЕНЮ", .navTarget = ScreenId::Form2,
+     .leftStrip = "Panel7", .rightStrip = "Panel8", .players = kNotify | kDing, .aboutItem = "N9",
+     .exitItem = "N10", .font = {.color = clWhite, .bold = true}},
+}};
+static_assert(kFrames.size() == 8, "eight full-size screens");
+
+TColor DarkenColor(TColor color, std::uint8_t percent) {
+  const TColor rgb = ColorToRGB(color);
+  int channel[3] = {rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF};
+  for (int& x : channel) x = (x - MulDiv(x, percent, 100)) & 0xFF;
+  return RGB(channel[0], channel[1], channel[2]);
+}
+
+namespace {
+FormSpec FormFor(const FrameSpec& s) {
+  return {.name = s.name, .caption = s.caption, .border = TBorderStyle::bsSingle,
+          .icons = biSystemMenu | biMinimize, .clientWidth = 792, .clientHeight = 546, .color = clCream,
+          .font = s.font,
+          .position = s.start ? TPosition::poScreenCenter : TPosition::poOwnerFormCenter};
+}
+}  // namespace
+
+TScreen::TScreen(const FrameSpec& spec) : TForm(FormFor(spec)), spec_(spec) {
+  QWidget* c = Client();
+  Panel1 = new TPanel(c, {.name = "Panel1", .left = -8, .top = 0, .width = 805, .height = 73,
+                          .color = clScrollBar, .outer = TBevelCut::bvNone});
+  MakerLabel = new TLabel(Panel1, {.name = "Label2", .left = spec.start ? 60 : 32, .top = 16,
+                                   .caption = "Dravex", .font = kMaker});
+  ProductLabel = new TLabel(Panel1, {.name = "Label3", .left = 32, .top = 40, .caption = "КЕЛМОРА DELPHI",
+                                     .font = kProduct});
+  TitleLabel = new TLabel(Panel1, {.name = "Label4", .left = spec.titleLeft, .top = 32, .caption = spec.title,
+                                   .font = kTitle, .width = spec.titleWidth,
+                                   .alignment = spec.titleWidth ? TAlignment::taRightJustify
+                                                                : TAlignment::taLeftJustify});
+  HomeImage = new TImage(Panel1, {.name = spec.start ? "Image5" : "Image2", .left = 752, .top = 16, .width = 37,
+                                  .height = 41, .proportional = true, .transparent = true,
+                                  .hint = spec.start ? "" : "В НАЧАЛО ПРОГРАММЫ", .resource = kHomePicture});
+  Footer = new TPanel(c, {.name = spec.footer, .left = -8, .top = 505, .width = 805, .height = 42,
+                          .color = clMaroon, .outer = TBevelCut::bvNone});
+  FooterLabel = new TLabel(Footer, {.name = "Label1", .left = 72, .top = 16,
+                                    .caption = "QUORVELL Training System", .font = kFooterText});
+  FooterIcon = new TImage(Footer, {.name = "Image7", .left = spec.wide ? 664 : 688, .top = 15, .width = 17,
+                                   .height = 17, .transparent = true, .resource = kFooterPicture});
+  NavPanel = new TPanel(Footer, {.name = spec.nav, .left = spec.wide ? 688 : 712, .top = 16,
+                                 .width = spec.wide ? 97 : 73, .height = 17, .caption = spec.navCaption,
+                                 .color = clScrollBar, .inner = TBevelCut::bvLowered, .font = kNav});
+  LeftStrip = new TPanel(c, {.name = spec.leftStrip, .left = 0, .top = 72, .width = 4, .height = 433,
+                             .color = clScrollBar, .outer = TBevelCut::bvNone});
+  RightStrip = new TPanel(c, {.name = spec.rightStrip, .left = 788, .top = 72, .width = 4, .height = 433,
+                              .color = clScrollBar, .outer = TBevelCut::bvNone});
+  for (const PlayerFile& p : kPlayerFiles) {
+    if (!(spec.players & p.bit)) continue;
+    auto player = std::make_unique<kp::TMediaPlayer>(QString::fromLatin1(p.name));
+    (p.bit == kNotify ? MediaPlayer1 : p.bit == kDing ? MediaPlayer2 : MediaPlayer3) = std::move(player);
+  }
+  BuildMenu();
+
+  NavPanel->OnClick = [this, target = spec.navTarget](QObject*) { SwitchScreen(target); };
+  if (!spec.start) HomeImage->OnClick = [this](QObject*) { SwitchScreen(ScreenId::Form1); };
+  OnActivate = [this](QObject* s) { Button1Click(s); };
+  OnDeactivate = [this](QObject* s) { Button2Click(s); };
+  if (!spec.start) OnClose = [](QObject*, TCloseAction&) { Form1->Close(); };
+}
+
+TScreen::~TScreen() = default;
+
+void TScreen::BuildMenu() {
+  MainMenu1 = std::make_unique<TMainMenu>();
+  for (const SectionItem& item : kSections) {
+    const bool self = item.target == spec_.id;
+    TMenuItem* menuItem = MainMenu1->Add(QString::fromLatin1(item.name), QString::fromUtf8(item.caption), !self);
+    if (!self) menuItem->OnClick = [this, target = item.target](QObject*) { SwitchScreen(target); };
+  }
+  TMenuItem* exitMenu = MainMenu1->Add(QStringLiteral("N27"), QStringLiteral("Выход"));
+  exitMenu->Add(QString::fromLatin1(spec_.aboutItem), QStringLiteral("О программе"))->OnClick =
+      [this](QObject* s) { ShowAbout(s); };
+  exitMenu->Add(QString::fromLatin1(spec_.exitItem), QStringLiteral("Выход"))->OnClick =
+      [this](QObject* s) { ConfirmExit(s); };
+  SetMenu(MainMenu1.get());
+}
+
+void TScreen::ShadeFooter() { Footer->SetColor(DarkenColor(clMaroon, 25)); }
+
+void TScreen::AddDecorations(QWidget* parent, const ImageSpec& flag, const ImageSpec& smile, bool hideWithScreen) {
+  Image3 = new TImage(parent, flag);
+  Image4 = new TImage(parent, smile);
+  Timer1 = std::make_unique<TTimer>(this, 3000, false);
+  Timer1->OnTimer = [this](QObject* s) { Timer1Timer(s); };
+  OnShow = [this](QObject* s) { FormShow(s); };
+  if (hideWithScreen) OnHide = [this](QObject* s) { FormHide(s); };
+}
+
+void TScreen::AddMarker(QWidget* parent, const ImageSpec& marker) {
+  Marker = new TImage(parent, marker);
+  Marker->hide();
+}
+
+void TScreen::Button1Click(QObject*) {
+  BeforeOpeningPlayers();
+  for (auto* player : {MediaPlayer1.get(), MediaPlayer2.get(), MediaPlayer3.get()})
+    if (player) player->FileName = QString::fromLatin1(
+        kPlayerFiles[player == MediaPlayer1.get() ? 0 : player == MediaPlayer2.get() ? 1 : 2].file);
+  for (auto* player : {MediaPlayer1.get(), MediaPlayer2.get(), MediaPlayer3.get()})
+    if (player) player->Open();
+}
+
+void TScreen::Button2Click(QObject*) {
+  for (auto* player : {MediaPlayer1.get(), MediaPlayer2.get(), MediaPlayer3.get()})
+    if (player) player->Close();
+  AfterClosingPlayers();
+}
+
+void TScreen::FormShow(QObject*) {
+  Timer1->SetEnabled(true);
+  FlagGif = std::make_shared<TGIFImage>();
+  FlagGif->LoadFromFile(QString::fromLatin1(kFlagFile));
+  FlagGif->Animate = true;
+  SmileGif = std::make_shared<TGIFImage>();
+  SmileGif->LoadFromFile(QString::fromLatin1(kSmileFile));
+  SmileGif->Animate = true;
+  Image3->Assign(*FlagGif);
+  Image4->Assign(*SmileGif);
+  Image3->show();
+  Image4->hide();
+  if (!Marker) return;
+  Marker->hide();
+  WinkGif = std::make_shared<TGIFImage>();
+  WinkGif->LoadFromFile(QString::fromLatin1(kWinkFile));
+  WinkGif->Animate = true;
+  Marker->Assign(*WinkGif);
+  Marker->setVisible(MarkerShown());
+}
+
+void TScreen::Timer1Timer(QObject*) {
+  Image3->hide();
+  Image4->show();
+  Timer1->SetEnabled(false);
+}
+
+void TScreen::FormHide(QObject*) {
+  Timer1->SetEnabled(false);
+  Image3->hide();
+  Image4->hide();
+  if (Marker) Marker->hide();
+}
+
+void TScreen::SwitchScreen(ScreenId target) {
+  LeaveSteps();
+  SetVisible(false);
+  ScreenFor(target)->SetVisible(true);
+}
+
+void TScreen::ConfirmExit(QObject*) {
+  MediaPlayer2->Play();
+  if (ConfirmYesNo(QStringLiteral("Вы хотите выйти из программы?")) == mrYes) Form1->Close();
+}
+
+void TScreen::ShowAbout(QObject*) { AboutBox->SetVisible(true); }
+
+std::vector<const char*> FrameSoundFiles() {
+  std::vector<const char*> files;
+  for (const PlayerFile& p : kPlayerFiles) files.push_back(p.file);
+  return files;
+}
+
+std::vector<const char*> FrameDecorationFiles() { return {kFlagFile, kSmileFile, kWinkFile}; }

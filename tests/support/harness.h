@@ -1,0 +1,65 @@
+#pragma once
+// Runs the real tutorial in a private copy of the sample content tree, with every box answered
+// and recorded instead of shown.
+#include "application.h"
+#include "dialogs.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+struct RecordedDialog {
+  DialogCall::Kind kind;
+  QString caption;
+  QString text;
+};
+
+class DialogRecorder {
+ public:
+  DialogRecorder();
+  ~DialogRecorder();
+  std::vector<RecordedDialog> calls;
+  std::deque<int> answers;  // for confirmations; No when empty
+  QStringList Errors() const;
+  void Clear() { calls.clear(); }
+};
+
+// A copy of the generated sample tree in a temporary folder, made the working directory.
+class ContentTree {
+ public:
+  ContentTree();
+  ~ContentTree();
+  bool Ok() const { return ok_; }
+  QString Root() const { return dir_.path(); }
+  QString Path(const QString& relative) const;
+  bool Remove(const QString& relative);
+  bool Write(const QString& relative, const QByteArray& bytes);
+ private:
+  QTemporaryDir dir_;
+  QString previous_;
+  bool ok_ = false;
+};
+
+// The sample tree the build generated.
+QString GeneratedTree();
+
+// The tutorial started as at start-up: title, twelve windows, the main form shown.
+class Tutorial {
+ public:
+  explicit Tutorial(bool showMainForm = true);
+  ~Tutorial();
+  TApplication& App() { return *app_; }
+  DialogRecorder dialogs;
+ private:
+  std::unique_ptr<TApplication> app_;
+};
+
+// The form events of the log ("Form2 OnShow", "Form1 OnDeactivate", ...), without player lines.
+QStringList FormEvents();
+// The player lines of the log ("MediaPlayer2 Open sound/ding.wav", ...).
+QStringList PlayerEvents();
+// Which of the program's windows are visible, by name.
+QStringList VisibleForms(const TApplication& app);

@@ -1,0 +1,459 @@
+#include "media_player.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+
+using kp::AudioTestClock;
+using kp::MediaError;
+using kp::TMediaPlayer;
+
+namespace {
+
+const QString kMissingFile =
+    "Cannot find the specified file. Make sure the path and filename are correct.";
+const QString kNotPlayable =
+    "The specified file cannot be played on the specified MCI device. The file may be corrupt, "
+    "not in the correct format, or no file handler available for this format.";
+const QString kNoDevice =
+    "There is a problem with your media device. Make sure it is working correctly or contact "
+    "the device manufacturer.";
+const QString kNotOpen = "No MCI device open";
+
+QByteArray U16(quint16 v) {
+  QByteArray b(2, '\0');
+  qToLittleEndian(v, b.data());
+  return b;
+}
+QByteArray U32(quint32 v) {
+  QByteArray b(4, '\0');
+  qToLittleEndian(v, b.data());
+  return b;
+}
+
+struct Chunk {
+  QByteArray id;
+  QByteArray body;
+  qint64 declaredSize = -1;  // overrides the size field when >= 0
+};
+
+// A RIFF image; odd chunks get their pad byte as the format requires.
+QByteArray Riff(const QList<Chunk>& chunks, const QByteArray& form = "WAVE") {
+  QByteArray body = form;
+  for (const Chunk& c : chunks) {
+    body += c.id;
+    body += U32(c.declaredSize >= 0 ? quint32(c.declaredSize) : quint32(c.body.size()));
+    body += c.body;
+    if (c.body.size() % 2) body += '\0';
+  }
+  return "RIFF" + U32(quint32(body.size())) + body;
+}
+
+QByteArray Fmt(quint16 tag, quint16 channels, quint32 rate, quint16 bits) {
+  const quint16 block = quint16(channels * bits / 8);
+  return U16(tag) + U16(channels) + U32(rate) + U32(rate * block) + U16(block) + U16(bits);
+}
+
+QByteArray FmtExtensible(quint16 subTag, quint16 channels, quint32 rate, quint16 bits) {
+  const QByteArray tail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  return Fmt(0xFFFE, channels, rate, bits) + U16(22) + U16(bits) + U32(channels == 2 ? 3 : 4) +
+         U16(subTag) + tail;
+}
+
+// `frames` frames, each the given per-channel sample bytes.
+QByteArray Repeat(const QByteArray& frame, int frames) { return frame.repeated(frames); }
+
+QByteArray Pcm16(int frames, qint16 left, qint16 right) {
+  return Repeat(U16(quint16(left)) + U16(quint16(right)), frames);
+}
+
+QByteArray SimpleWav(int frames, qint16 value = 1000) {
+  return Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(frames, value, value)}});
+}
+
+struct Thrown {
+  bool thrown = false;
+  QString message;
+};
+template <class F> Thrown Catch(F&& f) {
+  try {
+    f();
+  } catch (const MediaError& e) {
+    return {true, e.Message};
+  }
+  return {};
+}
+
+}  // namespace
+
+class TestMediaPlayer : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> m_dir;
+  QStringList m_log;
+
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = m_dir->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write fixture");
+    return path;
+  }
+
+private slots:
+  void initTestCase() {
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+  }
+
+  void init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_log.clear();
+    TMediaPlayer::SetEventLog([this](const QString& line) { m_log << line; });
+    TMediaPlayer::SetPathResolver(nullptr);
+    AudioTestClock::Install();
+  }
+
+  void cleanup() {
+    TMediaPlayer::SetEventLog(nullptr);
+    TMediaPlayer::SetPathResolver(nullptr);
+    AudioTestClock::Uninstall();
+    m_dir.reset();
+  }
+
+  void opensPlayableWav_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("frames");  // device frames
+    QTest::addColumn<int>("left");    // a sample from the middle of the cue
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("tolerance");
+
+    QTest::newRow("8-bit mono") << Riff({{"fmt ", Fmt(1, 1, 44100, 8)}, {"data", Repeat("\xC0", 441)}})
+                                << 441 << 16384 << 16384 << 0;
+    QTest::newRow("16-bit stereo") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(441, 1000, -2000)}})
+                                   << 441 << 1000 << -2000 << 0;
+    QTest::newRow("16-bit mono 22050 Hz")
+        << Riff({{"fmt ", Fmt(1, 1, 22050, 16)}, {"data", Repeat(U16(8000), 2205)}})
+        << 4410 << 8000 << 8000 << 80;
+    QTest::newRow("8-bit stereo 11025 Hz")
+        << Riff({{"fmt ", Fmt(1, 2, 11025, 8)}, {"data", Repeat("\x40\xC0", 1102)}})
+        << 4408 << -16384 << 16384 << 200;
+    QTest::newRow("odd chunk padding, LIST before data")
+        << Riff({{"junk", "abc"},
+                 {"fmt ", Fmt(1, 2, 44100, 16)},
+                 {"LIST", QByteArray("INFOINAM\x05\0\0\0ding\0", 17)},
+                 {"data", Pcm16(300, 500, 600)}})
+        << 300 << 500 << 600 << 0;
+    QTest::newRow("fmt with extension bytes")
+        << Riff({{"fmt ", Fmt(1, 1, 44100, 16) + U16(0)}, {"data", Repeat(U16(1234), 100)}})
+        << 100 << 1234 << 1234 << 0;
+    QTest::newRow("data size beyond the file is clamped")
+        << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(200, 7, 8), 1000000}})
+        << 200 << 7 << 8 << 0;
+    QTest::newRow("trailing half frame is dropped")
+        << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(50, 9, 9) + "\x01\x02"}})
+        << 50 << 9 << 9 << 0;
+    QTest::newRow("24-bit mono") << Riff({{"fmt ", Fmt(1, 1, 44100, 24)}, {"data", Repeat(QByteArray("\0\0\x40", 3), 100)}})
+                                 << 100 << 16384 << 16384 << 1;
+    QTest::newRow("float 32 stereo")
+        << Riff({{"fmt ", Fmt(3, 2, 44100, 32)},
+                 {"data", Repeat(QByteArray("\0\0\0\x3F\0\0\0\xBF", 8), 100)}})  // 0.5, -0.5
+        << 100 << 16384 << -16384 << 1;
+    QTest::newRow("extensible PCM 16")
+        << Riff({{"fmt ", FmtExtensible(1, 2, 44100, 16)}, {"data", Pcm16(100, -300, 300)}})
+        << 100 << -300 << 300 << 0;
+    QTest::newRow("empty data chunk") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", {}}})
+                                      << 0 << 0 << 0 << 0;
+  }
+
+  void opensPlayableWav() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, frames);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    QFETCH(int, tolerance);
+
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("cue.wav", file);
+    player.Open();
+    QVERIFY(player.IsOpen());
+    QVERIFY(!player.IsPlaying());
+    QVERIFY2(qAbs(player.LengthFrames() - frames) <= 2, qPrintable(QString::number(player.LengthFrames())));
+    QCOMPARE(player.PositionFrames(), 0);
+
+    player.Play();
+    const auto out = AudioTestClock::Advance(int(player.LengthFrames()) + 10);
+    QVERIFY(!player.IsPlaying());
+    if (frames > 0) {
+      const std::size_t mid = std::size_t(player.LengthFrames() / 2) * 2;
+      QVERIFY2(qAbs(out[mid] - left) <= tolerance, qPrintable(QString::number(out[mid])));
+      QVERIFY2(qAbs(out[mid + 1] - right) <= tolerance, qPrintable(QString::number(out[mid + 1])));
+    }
+    // Silence once the cue is over.
+    const std::size_t end = std::size_t(player.LengthFrames()) * 2;
+    for (std::size_t i = end; i < out.size(); ++i) QCOMPARE(out[i], 0);
+  }
+
+  void openFails_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("kind");  // "file", "missing" or "dir"
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file") << QByteArray() << "missing" << kMissingFile;
+    QTest::newRow("directory") << QByteArray() << "dir" << kNotPlayable;
+    QTest::newRow("empty file") << QByteArray() << "file" << kNotPlayable;
+    QTest::newRow("RIFF only") << QByteArray("RIFF") << "file" << kNotPlayable;
+    QTest::newRow("not RIFF") << QByteArray("just some text, not a sound") << "file" << kNotPlayable;
+    QTest::newRow("RIFF but AVI") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(10, 1, 1)}}, "AVI ")
+                                  << "file" << kNotPlayable;
+    QTest::newRow("WAVE without data chunk") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}}) << "file" << kNotPlayable;
+    QTest::newRow("WAVE without fmt chunk") << Riff({{"data", Pcm16(10, 1, 1)}}) << "file" << kNotPlayable;
+    QTest::newRow("truncated fmt chunk") << Riff({{"fmt ", Fmt(1, 2, 44100, 16).left(10)}, {"data", Pcm16(10, 1, 1)}})
+                                         << "file" << kNotPlayable;
+    QTest::newRow("header cut inside fmt") << SimpleWav(10).left(30) << "file" << kNotPlayable;
+    QTest::newRow("ADPCM format tag 2") << Riff({{"fmt ", Fmt(2, 1, 22050, 4)}, {"data", QByteArray(256, '\x11')}})
+                                        << "file" << kNotPlayable;
+    QTest::newRow("12-bit PCM") << Riff({{"fmt ", Fmt(1, 1, 44100, 12)}, {"data", QByteArray(64, '\0')}})
+                                << "file" << kNotPlayable;
+    QTest::newRow("four channels") << Riff({{"fmt ", Fmt(1, 4, 44100, 16)}, {"data", QByteArray(64, '\0')}})
+                                   << "file" << kNotPlayable;
+    QTest::newRow("zero sample rate") << Riff({{"fmt ", Fmt(1, 1, 0, 16)}, {"data", QByteArray(64, '\0')}})
+                                      << "file" << kNotPlayable;
+    QTest::newRow("extensible with unknown subtype")
+        << Riff({{"fmt ", FmtExtensible(2, 2, 44100, 16)}, {"data", Pcm16(10, 1, 1)}}) << "file" << kNotPlayable;
+  }
+
+  void openFails() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+
+    QString path = m_dir->filePath("cue.wav");
+    if (kind == "file") Write("cue.wav", file);
+    if (kind == "dir") QVERIFY(QDir(m_dir->path()).mkdir("cue.wav"));
+
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = path;
+    const Thrown t = Catch([&] { player.Open(); });
+    QVERIFY(t.thrown);
+    QCOMPARE(t.message, message);
+    QVERIFY(!player.IsOpen());
+    QCOMPARE(Catch([&] { player.Play(); }).message, kNotOpen);
+  }
+
+  void failedReopenLeavesPlayerClosed() {
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("good.wav", SimpleWav(1000));
+    player.Open();
+    player.Play();
+    AudioTestClock::Advance(100);
+
+    player.FileName = m_dir->filePath("absent.wav");
+    QCOMPARE(Catch([&] { player.Open(); }).message, kMissingFile);
+    QVERIFY(!player.IsOpen());
+    QVERIFY(!player.IsPlaying());
+    const auto out = AudioTestClock::Advance(100);
+    QVERIFY(std::all_of(out.begin(), out.end(), [](qint16 s) { return s == 0; }));
+  }
+
+  void reopenReplacesTheCue() {
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("a.wav", SimpleWav(1000));
+    player.Open();
+    player.Play();
+    AudioTestClock::Advance(100);
+    player.FileName = Write("b.wav", SimpleWav(300));
+    player.Open();
+    QVERIFY(player.IsOpen());
+    QVERIFY(!player.IsPlaying());
+    QCOMPARE(player.LengthFrames(), 300);
+    QCOMPARE(player.PositionFrames(), 0);
+  }
+
+  void noAudioDevice() {
+    AudioTestClock::SetDeviceAvailable(false);
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("cue.wav", SimpleWav(100));
+    const Thrown t = Catch([&] { player.Open(); });
+    QVERIFY(t.thrown);
+    QCOMPARE(t.message, kNoDevice);
+    QVERIFY(!player.IsOpen());
+
+    AudioTestClock::SetDeviceAvailable(true);
+    player.Open();
+    QVERIFY(player.IsOpen());
+  }
+
+  void playWhenClosed() {
+    TMediaPlayer player("MediaPlayer1");
+    const Thrown never = Catch([&] { player.Play(); });
+    QVERIFY(never.thrown);
+    QCOMPARE(never.message, kNotOpen);
+
+    player.FileName = Write("cue.wav", SimpleWav(100));
+    player.Open();
+    player.Close();
+    QCOMPARE(Catch([&] { player.Play(); }).message, kNotOpen);
+  }
+
+  void playWhileSoundingDoesNotRestart() {
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("cue.wav", SimpleWav(1000));
+    player.Open();
+    player.Play();
+    QVERIFY(player.IsPlaying());
+    AudioTestClock::Advance(300);
+    QCOMPARE(player.PositionFrames(), 300);
+
+    player.Play();
+    QVERIFY(player.IsPlaying());
+    QCOMPARE(player.PositionFrames(), 300);
+    AudioTestClock::Advance(300);
+    QCOMPARE(player.PositionFrames(), 600);
+
+    // Still ends when the first Play would have ended.
+    AudioTestClock::Advance(400);
+    QVERIFY(!player.IsPlaying());
+    QCOMPARE(player.PositionFrames(), 1000);
+  }
+
+  void playAfterEndRewinds() {
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("cue.wav", SimpleWav(500, 4000));
+    player.Open();
+    player.Play();
+    auto out = AudioTestClock::Advance(600);
+    QVERIFY(!player.IsPlaying());
+    QCOMPARE(player.PositionFrames(), 500);
+    QCOMPARE(out[499 * 2], 4000);
+    QCOMPARE(out[500 * 2], 0);
+
+    player.Play();
+    QVERIFY(player.IsPlaying());
+    QCOMPARE(player.PositionFrames(), 0);
+    out = AudioTestClock::Advance(100);
+    QCOMPARE(player.PositionFrames(), 100);
+    QCOMPARE(out[0], 4000);
+  }
+
+  void closeStopsAndSecondCloseDoesNothing() {
+    TMediaPlayer player("MediaPlayer2");
+    player.FileName = Write("cue.wav", SimpleWav(1000, 3000));
+    player.Open();
+    player.Play();
+    AudioTestClock::Advance(200);
+    player.Close();
+    QVERIFY(!player.IsOpen());
+    QVERIFY(!player.IsPlaying());
+    const auto out = AudioTestClock::Advance(200);
+    QVERIFY(std::all_of(out.begin(), out.end(), [](qint16 s) { return s == 0; }));
+
+    m_log.clear();
+    player.Close();
+    QVERIFY(!player.IsOpen());
+    QVERIFY(m_log.isEmpty());
+
+    // Reopening starts the cue over.
+    player.Open();
+    player.Play();
+    AudioTestClock::Advance(10);
+    QCOMPARE(player.PositionFrames(), 10);
+  }
+
+  void playersSoundTogether_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("mixed");
+    QTest::newRow("sum") << 1000 << -3000 << -2000;
+    QTest::newRow("clamped high") << 20000 << 20000 << 32767;
+    QTest::newRow("clamped low") << -20000 << -20000 << -32768;
+  }
+
+  void playersSoundTogether() {
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, mixed);
+    TMediaPlayer first("MediaPlayer1"), second("MediaPlayer2");
+    first.FileName = Write("a.wav", SimpleWav(200, qint16(a)));
+    second.FileName = Write("b.wav", SimpleWav(400, qint16(b)));
+    first.Open();
+    second.Open();
+    first.Play();
+    second.Play();
+    const auto out = AudioTestClock::Advance(300);
+    QCOMPARE(out[0], mixed);
+    QCOMPARE(out[199 * 2 + 1], mixed);
+    QCOMPARE(out[200 * 2], b);  // the shorter cue has ended, the other goes on
+    QVERIFY(!first.IsPlaying());
+    QVERIFY(second.IsPlaying());
+  }
+
+  void destroyedWhileSounding() {
+    auto player = std::make_unique<TMediaPlayer>("MediaPlayer1");
+    player->FileName = Write("cue.wav", SimpleWav(1000));
+    player->Open();
+    player->Play();
+    AudioTestClock::Advance(10);
+    player.reset();
+    const auto out = AudioTestClock::Advance(100);
+    QVERIFY(std::all_of(out.begin(), out.end(), [](qint16 s) { return s == 0; }));
+  }
+
+  void eventLog() {
+    Write("ding.wav", SimpleWav(100));
+    TMediaPlayer::SetPathResolver([this](const QString& name) { return m_dir->filePath(QFileInfo(name).fileName()); });
+    TMediaPlayer player("MediaPlayer2");
+    player.FileName = "sound/ding.wav";
+    player.Close();  // not open: no line
+    player.Open();
+    player.Play();
+    player.Play();
+    player.Close();
+    player.Close();
+    QCOMPARE(m_log, QStringList({"MediaPlayer2 Open sound/ding.wav", "MediaPlayer2 Play",
+                                 "MediaPlayer2 Play", "MediaPlayer2 Close"}));
+  }
+
+  void pathResolverIsApplied() {
+    const QString real = Write("DING.WAV", SimpleWav(100));
+    QString asked;
+    TMediaPlayer::SetPathResolver([&](const QString& name) {
+      asked = name;
+      return real;
+    });
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = "sound/ding.wav";
+    player.Open();
+    QCOMPARE(asked, "sound/ding.wav");
+    QVERIFY(player.IsOpen());
+  }
+
+  // The real SDL device (the dummy driver in tests) consumes audio in real time.
+  void realDevicePlaysToTheEnd() {
+    AudioTestClock::Uninstall();
+    TMediaPlayer first("MediaPlayer1"), second("MediaPlayer2");
+    first.FileName = Write("a.wav", SimpleWav(2205));  // 50 ms
+    second.FileName = Write("b.wav", SimpleWav(4410));
+    first.Open();
+    second.Open();
+    first.Play();
+    second.Play();
+    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying() && !second.IsPlaying(), 5000);
+    QCOMPARE(first.PositionFrames(), 2205);
+    QCOMPARE(second.PositionFrames(), 4410);
+
+    first.Play();
+    QVERIFY(first.PositionFrames() < 2205);
+    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying(), 5000);
+    second.Play();
+    second.Close();
+    QVERIFY(!second.IsPlaying());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestMediaPlayer)
+#include "tst_media_player.moc"

@@ -1,0 +1,643 @@
+#include "codepages.h"
+#include "rtf_reader.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QFont TestFont()
+{
+    QFont font(u"DejaVu Sans"_s);
+    font.setPointSize(10);
+    return font;
+}
+
+kp::RtfResult Load(const QByteArray& rtf, QTextDocument& doc)
+{
+    return kp::ReadRtf(rtf, doc, TestFont());
+}
+
+// Format of the character at `pos`.
+QTextCharFormat FormatAt(QTextDocument& doc, int pos)
+{
+    QTextCursor cursor(&doc);
+    cursor.setPosition(pos + 1);
+    return cursor.charFormat();
+}
+
+// A byte string that may hold NULs.
+template <size_t N>
+QByteArray Bytes(const char (&s)[N])
+{
+    return QByteArray(s, N - 1);
+}
+
+QByteArray PngHex(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toHex();
+}
+
+// The Delphi TRichEdit of a Russian Windows writes files like this.
+const QByteArray kDelphiRtf =
+    R"({\rtf1\ansi\ansicpg1251\deff0\deflang1049{\fonttbl{\f0\fnil\fcharset204{\*\fname Arial;}Arial CYR;})"
+    R"({\f1\fswiss\fcharset0 Arial;}}{\colortbl ;\red128\green0\blue0;}\viewkind4\uc1\pard\cf1\lang1049\b\f0\fs24 )"
+    R"(\'cf\'f0\'e8\'e2\'e5\'f2\par\cf0\b0\f1\fs20 Hello\par})";
+
+}  // namespace
+
+class TstRtf : public QObject {
+    Q_OBJECT
+
+private slots:
+    void plainText_data();
+    void plainText();
+    void specialSpaces();
+    void delphiRussianFile();
+    void characterFormats_data();
+    void characterFormats();
+    void paragraphFormats_data();
+    void paragraphFormats();
+    void hyperlinkField();
+    void pngPicture();
+    void pictureAlternatives();
+    void replacesContent();
+    void notRtfLeavesDocumentAlone();
+    void robustness_data();
+    void robustness();
+    void randomInput();
+    void largeDocumentIsLinear();
+    void looksLikeRtf_data();
+    void looksLikeRtf();
+
+    void decodeBytes_data();
+    void decodeBytes();
+    void cp1251RoundTrip();
+    void cp866RoundTrip();
+    void everyByteRoundTrips_data();
+    void everyByteRoundTrips();
+    void encodeUnmappable();
+    void charsetCodePages_data();
+    void charsetCodePages();
+};
+
+void TstRtf::plainText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ascii") << QByteArray(R"({\rtf1\ansi Hello, world})") << u"Hello, world"_s;
+    QTest::newRow("one space after a control word is its delimiter")
+        << QByteArray(R"({\rtf1 \b bold\b0  plain})") << u"bold plain"_s;
+    QTest::newRow("cp1251 hex through ansicpg")
+        << QByteArray(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2})") << u"Привет"_s;
+    QTest::newRow("cp1251 raw 8-bit bytes")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \xCF\xF0\xE8\xE2\xE5\xF2}") << u"Привет"_s;
+    QTest::newRow("font charset 204 beats ansicpg1252")
+        << QByteArray(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset204 Arial;}}\f0 \'cf\'f0\'e8\'e2\'e5\'f2})")
+        << u"Привет"_s;
+    QTest::newRow("font charset 0 is Western even under ansicpg1251")
+        << QByteArray(R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset204 Arial;}}\f0 caf\'e9 \f1\'e4\'e0})")
+        << u"café да"_s;
+    QTest::newRow("default charset falls back to ansicpg")
+        << QByteArray(R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset1 Arial;}}\f0\'e4\'e0})") << u"да"_s;
+    QTest::newRow("deff font without any \\f")
+        << QByteArray(R"({\rtf1\ansi\deff1{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}}\'e4\'e0})") << u"да"_s;
+    QTest::newRow("OEM charset is cp866")
+        << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset255 Terminal;}}\f0\'8f\'e0\'a8\'a2\'a5\'e2})") << u"Привет"_s;
+    QTest::newRow("\\u with \\uc1 drops one fallback char")
+        << QByteArray(R"({\rtf1\uc1\u1055?\u1088?\u1080?})") << u"При"_s;
+    QTest::newRow("\\u with \\'xx fallback")
+        << QByteArray(R"({\rtf1\ansi\ansicpg1251\uc1\u1055\'cf\u1088\'f0})") << u"Пр"_s;
+    QTest::newRow("\\uc0 has no fallback") << QByteArray(R"({\rtf1\uc0\u1055\u1088 x})") << u"Прx"_s;
+    QTest::newRow("\\uc2") << QByteArray(R"({\rtf1\uc2\u1055\'cf\'cfA})") << u"ПA"_s;
+    QTest::newRow("\\uc is restored when its group ends")
+        << QByteArray(R"({\rtf1\uc1{\uc2\u1055??}\u1088?A})") << u"ПрA"_s;
+    QTest::newRow("fallback skipping stops at a group end") << QByteArray(R"({\rtf1 {\uc3\u1055 a}b})") << u"Пb"_s;
+    QTest::newRow("a control word counts as one fallback char")
+        << QByteArray(R"({\rtf1\uc1\u1055\tab x})") << u"Пx"_s;
+    QTest::newRow("negative \\u is a 16-bit value") << QByteArray(R"({\rtf1\u-255?})") << u"！"_s;
+    QTest::newRow("surrogate pair in two \\u") << QByteArray(R"({\rtf1\uc1\u-10179?\u-8704?})") << u"😀"_s;
+    QTest::newRow("escaped braces and backslash") << QByteArray(R"({\rtf1 a\{b\}c\\d})") << u"a{b}c\\d"_s;
+    QTest::newRow("\\par and \\line") << QByteArray(R"({\rtf1 one\par two\line three})") << u"one\ntwo\nthree"_s;
+    QTest::newRow("a final \\par adds no empty paragraph") << QByteArray(R"({\rtf1 one\par})") << u"one"_s;
+    QTest::newRow("two final \\par leave one empty paragraph")
+        << QByteArray(R"({\rtf1 one\par\par})") << u"one\n"_s;
+    QTest::newRow("empty paragraph in the middle") << QByteArray(R"({\rtf1 a\par\par b})") << u"a\n\nb"_s;
+    QTest::newRow("\\tab") << QByteArray(R"({\rtf1 a\tab b})") << u"a\tb"_s;
+    QTest::newRow("line breaks in the source are not text") << QByteArray("{\\rtf1 ab\r\ncd\n}") << u"abcd"_s;
+    QTest::newRow("backslash-newline is a paragraph") << QByteArray("{\\rtf1 ab\\\ncd}") << u"ab\ncd"_s;
+    QTest::newRow("typographic characters")
+        << QByteArray(R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})") << u"—–•‘’“”"_s;
+    QTest::newRow("font and colour tables do not leak") << kDelphiRtf << u"Привет\nHello"_s;
+    QTest::newRow("generator") << QByteArray(R"({\rtf1{\*\generator Riched20 10.0.19041;}text})") << u"text"_s;
+    QTest::newRow("info") << QByteArray(R"({\rtf1{\info{\title Title}{\author Me}}body})") << u"body"_s;
+    QTest::newRow("stylesheet") << QByteArray(R"({\rtf1{\stylesheet{\s0 Normal;}{\s1 heading 1;}}body})")
+                                << u"body"_s;
+    QTest::newRow("unknown starred destination")
+        << QByteArray(R"({\rtf1 a{\*\kelmoraextra hidden {nested}}b})") << u"ab"_s;
+    QTest::newRow("unknown control word") << QByteArray(R"({\rtf1 a\kelmoraword12 b})") << u"ab"_s;
+    QTest::newRow("metafile picture") << QByteArray(R"({\rtf1 a{\pict\wmetafile8\picw100\pich100 0100090000}b})")
+                                      << u"ab"_s;
+    QTest::newRow("\\bin data may hold braces") << QByteArray(R"({\rtf1 a{\pict\wmetafile8\bin4 {}\}}b})")
+                                                << u"ab"_s;
+    QTest::newRow("header and footer") << QByteArray(R"({\rtf1{\header head}{\footer foot}body})") << u"body"_s;
+    QTest::newRow("field keeps its result")
+        << QByteArray(R"({\rtf1{\field{\*\fldinst HYPERLINK "http://example.com"}{\fldrslt site}}})") << u"site"_s;
+    QTest::newRow("hidden text") << QByteArray(R"({\rtf1 a{\v secret}b})") << u"ab"_s;
+    QTest::newRow("table cells") << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000 A\cell B\cell\row C})")
+                                 << u"A\tB\nC"_s;
+    QTest::newRow("empty table cell") << QByteArray(R"({\rtf1 A\cell\cell C\cell\row})") << u"A\t\tC"_s;
+    QTest::newRow("RichEdit bullet in the Symbol font")
+        << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset2 Symbol;}})"
+                      R"({\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1{\pntxtb\'b7}}\f0 item})")
+        << u"•\titem"_s;
+    QTest::newRow("\\upr reads its Unicode copy")
+        << QByteArray(R"({\rtf1{\upr{ansi}{\*\ud{\u1044?\u1072?}}}})") << u"Да"_s;
+    QTest::newRow("garbage after the root group") << QByteArray(R"({\rtf1 doc}trailing {\b junk})") << u"doc"_s;
+    QTest::newRow("NUL bytes") << Bytes("{\\rtf1 a\0b\\'00c}") << u"abc"_s;
+}
+
+void TstRtf::plainText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    const kp::RtfResult result = Load(rtf, doc);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.error, QString());
+    QCOMPARE(doc.toPlainText(), text);
+}
+
+void TstRtf::specialSpaces()
+{
+    QTextDocument doc;
+    QVERIFY(Load(R"({\rtf1 a\~b\-c\_d})", doc).ok);
+    QCOMPARE(doc.toRawText(), u"a\u00A0b\u00ADc\u2011d"_s);
+}
+
+void TstRtf::delphiRussianFile()
+{
+    QTextDocument doc;
+    QVERIFY(Load(kDelphiRtf, doc).ok);
+    QCOMPARE(doc.blockCount(), 2);
+    QCOMPARE(doc.firstBlock().text(), u"Привет"_s);
+    for (int i = 0; i < 6; ++i) {
+        const QTextCharFormat f = FormatAt(doc, i);
+        QCOMPARE(f.fontWeight(), int(QFont::Bold));
+        QCOMPARE(f.foreground().color(), QColor(128, 0, 0));
+        QCOMPARE(f.fontPointSize(), 12.0);
+        QVERIFY2(f.fontFamilies().toStringList().contains(u"Arial"_s),
+                 qPrintable(f.fontFamilies().toStringList().join(u',')));
+    }
+    const int hello = doc.lastBlock().position();
+    const QTextCharFormat f = FormatAt(doc, hello);
+    QCOMPARE(f.fontWeight(), int(QFont::Normal));
+    QVERIFY(!f.hasProperty(QTextFormat::ForegroundBrush));
+    QCOMPARE(f.fontPointSize(), 10.0);
+}
+
+void TstRtf::characterFormats_data()
+{
+    // Each document reads "aXb"; the columns describe the X.
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("underline");
+    QTest::addColumn<bool>("strike");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QColor>("color");
+
+    const QColor none;
+    QTest::newRow("plain text uses the default size") << QByteArray(R"({\rtf1 aXb})") << false << false << false
+                                                      << false << 10.0 << none;
+    QTest::newRow("bold group") << QByteArray(R"({\rtf1 a{\b X}b})") << true << false << false << false << 10.0 << none;
+    QTest::newRow("\\b0 ends bold") << QByteArray(R"({\rtf1\b a\b0 X\b b})") << false << false << false << false
+                                    << 10.0 << none;
+    QTest::newRow("italic") << QByteArray(R"({\rtf1 a\i X\i0 b})") << false << true << false << false << 10.0 << none;
+    QTest::newRow("underline") << QByteArray(R"({\rtf1 a\ul X\ulnone b})") << false << false << true << false << 10.0
+                               << none;
+    QTest::newRow("\\ul0 ends underline") << QByteArray(R"({\rtf1\ul a\ul0 X\ul b})") << false << false << false
+                                          << false << 10.0 << none;
+    QTest::newRow("strike") << QByteArray(R"({\rtf1 a\strike X\strike0 b})") << false << false << false << true << 10.0
+                            << none;
+    QTest::newRow("half points") << QByteArray(R"({\rtf1 a\fs36 X\fs20 b})") << false << false << false << false
+                                 << 18.0 << none;
+    QTest::newRow("odd half points") << QByteArray(R"({\rtf1 a\fs21 X\fs20 b})") << false << false << false << false
+                                     << 10.5 << none;
+    QTest::newRow("colour table index")
+        << QByteArray(R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue255;}a\cf2 X\cf0 b})") << false
+        << false << false << false << 10.0 << QColor(0, 0, 255);
+    QTest::newRow("\\plain resets") << QByteArray(R"({\rtf1\b\i\ul\strike\fs40 a\plain Xb})") << false << false
+                                    << false << false << 10.0 << none;
+    QTest::newRow("closing a group restores") << QByteArray(R"({\rtf1 {\b\i\ul\fs40 a}X{\b b}})") << false << false
+                                              << false << false << 10.0 << none;
+    QTest::newRow("everything at once")
+        << QByteArray(R"({\rtf1{\colortbl;\red0\green128\blue0;}a{\b\i\ul\strike\fs28\cf1 X}b})") << true << true
+        << true << true << 14.0 << QColor(0, 128, 0);
+}
+
+void TstRtf::characterFormats()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, underline);
+    QFETCH(bool, strike);
+    QFETCH(double, points);
+    QFETCH(QColor, color);
+
+    QTextDocument doc;
+    QVERIFY(Load(rtf, doc).ok);
+    QCOMPARE(doc.toPlainText(), u"aXb"_s);
+    const QTextCharFormat f = FormatAt(doc, 1);
+    QCOMPARE(f.fontWeight() >= QFont::Bold, bold);
+    QCOMPARE(f.fontItalic(), italic);
+    QCOMPARE(f.fontUnderline(), underline);
+    QCOMPARE(f.fontStrikeOut(), strike);
+    QCOMPARE(f.fontPointSize(), points);
+    if (color.isValid())
+        QCOMPARE(f.foreground().color(), color);
+    else
+        QVERIFY(!f.hasProperty(QTextFormat::ForegroundBrush));
+}
+
+void TstRtf::paragraphFormats_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("indent");
+
+    const int left = Qt::AlignLeft;
+    QTest::newRow("\\qc") << QByteArray(R"({\rtf1\qc centred\par\pard left})") << 0 << int(Qt::AlignHCenter) << 0.0
+                          << 0.0;
+    QTest::newRow("\\pard resets") << QByteArray(R"({\rtf1\qc centred\par\pard left})") << 1 << left << 0.0 << 0.0;
+    QTest::newRow("\\qr") << QByteArray(R"({\rtf1\qr right})") << 0 << int(Qt::AlignRight) << 0.0 << 0.0;
+    QTest::newRow("\\qj") << QByteArray(R"({\rtf1\qj justified})") << 0 << int(Qt::AlignJustify) << 0.0 << 0.0;
+    QTest::newRow("properties in force at \\par") << QByteArray(R"({\rtf1 text\qr\par next})") << 0
+                                                   << int(Qt::AlignRight) << 0.0 << 0.0;
+    QTest::newRow("paragraph state is restored with its group") << QByteArray(R"({\rtf1{\qc a\par}b})") << 1 << left
+                                                                << 0.0 << 0.0;
+    QTest::newRow("indents in twips") << QByteArray(R"({\rtf1\li720\fi-360 text})") << 0 << left << 48.0 << -24.0;
+    QTest::newRow("empty paragraph keeps its format") << QByteArray(R"({\rtf1 a\par\qc\par b})") << 1
+                                                      << int(Qt::AlignHCenter) << 0.0 << 0.0;
+}
+
+void TstRtf::paragraphFormats()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, block);
+    QFETCH(int, alignment);
+    QFETCH(double, left);
+    QFETCH(double, indent);
+
+    QTextDocument doc;
+    QVERIFY(Load(rtf, doc).ok);
+    const QTextBlockFormat f = doc.findBlockByNumber(block).blockFormat();
+    QCOMPARE(int(f.alignment() & Qt::AlignHorizontal_Mask), alignment);
+    QCOMPARE(f.leftMargin(), left);
+    QCOMPARE(f.textIndent(), indent);
+}
+
+void TstRtf::hyperlinkField()
+{
+    QTextDocument doc;
+    QVERIFY(Load(R"({\rtf1{\field{\*\fldinst{HYPERLINK "https://example.org/a" \o "tip"}}{\fldrslt{\ul link}}} after})",
+                 doc)
+                .ok);
+    QCOMPARE(doc.toPlainText(), u"link after"_s);
+    const QTextCharFormat link = FormatAt(doc, 0);
+    QVERIFY(link.isAnchor());
+    QCOMPARE(link.anchorHref(), u"https://example.org/a"_s);
+    QVERIFY(link.fontUnderline());
+    QVERIFY(!FormatAt(doc, 6).isAnchor());
+}
+
+void TstRtf::pngPicture()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QTextDocument doc;
+    const QByteArray rtf = "{\\rtf1 a{\\pict\\pngblip\\picw3\\pich2\\picwgoal90\\pichgoal60\n" + PngHex(image) + "\n}b}";
+    QVERIFY(Load(rtf, doc).ok);
+    QCOMPARE(doc.toPlainText(), u"a\uFFFCb"_s);
+    const QTextCharFormat f = FormatAt(doc, 1);
+    QVERIFY(f.isImageFormat());
+    const QTextImageFormat imageFormat = f.toImageFormat();
+    QCOMPARE(imageFormat.width(), 6.0);  // 90 twips at 96 dpi
+    QCOMPARE(imageFormat.height(), 4.0);
+    const QImage stored = doc.resource(QTextDocument::ImageResource, QUrl(imageFormat.name())).value<QImage>();
+    QCOMPARE(stored.size(), QSize(3, 2));
+    QCOMPARE(stored.pixelColor(1, 1), QColor(Qt::red));
+
+    QVERIFY(Load("{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a0000}b}", doc).ok);
+    QCOMPARE(doc.toPlainText(), u"ab"_s);
+}
+
+void TstRtf::pictureAlternatives()
+{
+    // Word writes the PNG for new readers and a metafile for old ones; only one picture shows.
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QByteArray rtf = "{\\rtf1 a{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 1}}}\\pngblip " + PngHex(image)
+        + "}}{\\nonshppict{\\pict\\wmetafile8 0100}}b}";
+    QTextDocument doc;
+    QVERIFY(Load(rtf, doc).ok);
+    QCOMPARE(doc.toPlainText(), u"a\uFFFCb"_s);
+    QVERIFY(FormatAt(doc, 1).isImageFormat());
+}
+
+void TstRtf::replacesContent()
+{
+    QTextDocument doc;
+    doc.setPlainText(u"old text\nmore"_s);
+    QVERIFY(Load(R"({\rtf1 new})", doc).ok);
+    QCOMPARE(doc.toPlainText(), u"new"_s);
+    QCOMPARE(doc.blockCount(), 1);
+    QVERIFY(doc.isUndoRedoEnabled());
+    QVERIFY(!doc.isUndoAvailable());
+}
+
+void TstRtf::notRtfLeavesDocumentAlone()
+{
+    QTextDocument doc;
+    doc.setPlainText(u"keep"_s);
+    const kp::RtfResult result = Load("just text", doc);
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(doc.toPlainText(), u"keep"_s);
+}
+
+void TstRtf::robustness_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("text");  // a null string: any text will do
+
+    const QString any;
+    const auto repeat = [](char c, int n) { return QByteArray(n, c); };
+
+    QTest::newRow("empty") << QByteArray() << false << any;
+    QTest::newRow("only braces") << QByteArray("}}}}") << false << any;
+    QTest::newRow("header only") << QByteArray("{\\rtf1") << true << u""_s;
+    QTest::newRow("truncated in text") << QByteArray("{\\rtf1 Hello wor") << true << u"Hello wor"_s;
+    QTest::newRow("truncated in \\'xx") << QByteArray("{\\rtf1 a\\'c") << true << u"a"_s;
+    QTest::newRow("truncated after a backslash") << QByteArray("{\\rtf1 a\\") << true << u"a"_s;
+    QTest::newRow("truncated in a parameter") << QByteArray("{\\rtf1 a\\fs2") << true << u"a"_s;
+    QTest::newRow("truncated after \\*") << QByteArray("{\\rtf1 a{\\*") << true << u"a"_s;
+    QTest::newRow("truncated picture") << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e47") << true << u"a"_s;
+    QTest::newRow("unbalanced closing braces") << QByteArray("{\\rtf1 a}}}}}") << true << u"a"_s;
+    QTest::newRow("100000 nested groups")
+        << (QByteArray("{\\rtf1 ") + repeat('{', 100000) + "x" + repeat('}', 100000) + "y}") << true << u"xy"_s;
+    QTest::newRow("formatting undone past the depth cap")
+        << (QByteArray("{\\rtf1 {\\b ") + repeat('{', 5000) + repeat('}', 5000) + "}z}") << true << u"z"_s;
+    QTest::newRow("100000 unclosed groups") << (QByteArray("{\\rtf1 ") + repeat('{', 100000) + "x") << true
+                                            << u"x"_s;
+    QTest::newRow("huge \\bin") << QByteArray("{\\rtf1 a\\bin999999999 bbbb}") << true << u"a"_s;
+    QTest::newRow("negative \\bin") << QByteArray("{\\rtf1 a\\bin-5 b}") << true << u"ab"_s;
+    QTest::newRow("huge negative \\u") << QByteArray("{\\rtf1\\u-3999999999?x}") << true << u"\uFFFDx"_s;
+    QTest::newRow("huge positive \\u") << QByteArray("{\\rtf1\\u99999999999999999999?x}") << true << u"\uFFFDx"_s;
+    QTest::newRow("lone surrogates") << QByteArray("{\\rtf1\\u-10179?x\\u-8704?}") << true << u"\uFFFDx\uFFFD"_s;
+    QTest::newRow("\\u0 and control characters") << QByteArray("{\\rtf1\\u0?\\u10?\\u13?\\u8233?x}") << true
+                                                 << u"\nx"_s;
+    QTest::newRow("huge parameters")
+        << QByteArray("{\\rtf1\\fs999999999\\li-999999999\\fi999999999\\cf99999999\\f99999999\\uc99999999 a}") << true
+        << u"a"_s;
+    QTest::newRow("100000-digit parameter") << (QByteArray("{\\rtf1\\fs") + repeat('9', 100000) + " x}") << true
+                                            << u"x"_s;
+    QTest::newRow("1000-letter control word") << (QByteArray("{\\rtf1 \\") + repeat('a', 1000) + " x}") << true
+                                              << u"x"_s;
+    QTest::newRow("font table without names") << QByteArray("{\\rtf1{\\fonttbl{\\f0}{\\f1\\fcharset204}}\\f1\\'e4}")
+                                              << true << u"д"_s;
+    QTest::newRow("colour table garbage") << QByteArray("{\\rtf1{\\colortbl\\red999\\green-5;;;}\\cf1 a\\cf3 b\\cf-1 c}")
+                                          << true << u"abc"_s;
+    QTest::newRow("NUL bytes everywhere") << Bytes("{\\rtf1\0 a\0\\b\0 b\0}") << true << any;
+    QTest::newRow("nested \\pict") << QByteArray("{\\rtf1 a{\\pict\\pngblip{\\pict\\jpegblip ff}00}b}") << true
+                                   << u"ab"_s;
+}
+
+void TstRtf::robustness()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, ok);
+    QFETCH(QString, text);
+
+    QTextDocument doc;
+    QElapsedTimer timer;
+    timer.start();
+    const kp::RtfResult result = Load(data, doc);
+    QVERIFY2(timer.elapsed() < 5000, "reading took too long");
+    QCOMPARE(result.ok, ok);
+    if (!text.isNull())
+        QCOMPARE(doc.toPlainText(), text);
+}
+
+void TstRtf::randomInput()
+{
+    // Fixed seed: a failure here is reproducible.
+    QRandomGenerator rng(20240917);
+    static const char kAlphabet[] = "{}\\\\\\'abcdefuinrtlpq0123456789-;* \r\n";
+    for (int round = 0; round < 50; ++round) {
+        const int size = int(rng.bounded(4000));
+        QByteArray data = round % 2 ? QByteArray("{\\rtf1 ") : QByteArray();
+        for (int i = 0; i < size; ++i) {
+            if (round % 2 && rng.bounded(4) != 0)
+                data.append(kAlphabet[rng.bounded(int(sizeof(kAlphabet) - 1))]);
+            else
+                data.append(char(rng.bounded(256)));
+        }
+        QTextDocument doc;
+        QElapsedTimer timer;
+        timer.start();
+        const kp::RtfResult result = Load(data, doc);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"round %1"_s.arg(round)));
+        QCOMPARE(result.ok, kp::LooksLikeRtf(data));
+    }
+}
+
+void TstRtf::largeDocumentIsLinear()
+{
+    QByteArray rtf = kDelphiRtf.left(kDelphiRtf.indexOf("\\viewkind4"));
+    const QByteArray paragraph =
+        R"(\pard\li360{\b\'cf\'f0\'e8\'e2\'e5\'f2}, {\i world} \cf1 text\cf0\u1046?\tab end of a longer line of plain text\par)"
+        "\r\n";
+    int paragraphs = 0;
+    while (rtf.size() < 1024 * 1024) {
+        rtf += paragraph;
+        ++paragraphs;
+    }
+    rtf += "}";
+
+    QTextDocument doc;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(Load(rtf, doc).ok);
+    // A reader that is quadratic anywhere takes minutes on a megabyte.
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
+    QCOMPARE(doc.blockCount(), paragraphs);
+    QCOMPARE(doc.lastBlock().text(), u"Привет, world textЖ\tend of a longer line of plain text"_s);
+}
+
+void TstRtf::looksLikeRtf_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("rtf");
+
+    QTest::newRow("plain header") << QByteArray("{\\rtf1\\ansi}") << true;
+    QTest::newRow("bare {\\rtf") << QByteArray("{\\rtf") << true;
+    QTest::newRow("leading white space") << QByteArray(" \t\r\n{\\rtf1}") << true;
+    QTest::newRow("UTF-8 BOM") << QByteArray("\xEF\xBB\xBF{\\rtf1}") << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("short") << QByteArray("{\\rt") << false;
+    QTest::newRow("plain text") << QByteArray("rtf1 hello") << false;
+    QTest::newRow("upper case") << QByteArray("{\\RTF1}") << false;
+    QTest::newRow("space inside") << QByteArray("{ \\rtf1}") << false;
+    QTest::newRow("NUL first") << Bytes("\0{\\rtf1}") << false;
+}
+
+void TstRtf::looksLikeRtf()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, rtf);
+    QCOMPARE(kp::LooksLikeRtf(data), rtf);
+}
+
+// ---- code pages
+
+void TstRtf::decodeBytes_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("unicode");
+
+    QTest::newRow("1251 А") << 1251 << 0xC0 << 0x0410;
+    QTest::newRow("1251 я") << 1251 << 0xFF << 0x044F;
+    QTest::newRow("1251 Ё") << 1251 << 0xA8 << 0x0401;
+    QTest::newRow("1251 ё") << 1251 << 0xB8 << 0x0451;
+    QTest::newRow("1251 №") << 1251 << 0xB9 << 0x2116;
+    QTest::newRow("1251 «") << 1251 << 0xAB << 0x00AB;
+    QTest::newRow("1251 Ђ") << 1251 << 0x80 << 0x0402;
+    QTest::newRow("1251 €") << 1251 << 0x88 << 0x20AC;
+    QTest::newRow("1251 undefined 0x98") << 1251 << 0x98 << 0x0098;
+    QTest::newRow("1252 €") << 1252 << 0x80 << 0x20AC;
+    QTest::newRow("1252 undefined 0x81") << 1252 << 0x81 << 0x0081;
+    QTest::newRow("1252 ™") << 1252 << 0x99 << 0x2122;
+    QTest::newRow("1252 Ÿ") << 1252 << 0x9F << 0x0178;
+    QTest::newRow("1252 é") << 1252 << 0xE9 << 0x00E9;
+    QTest::newRow("866 А") << 866 << 0x80 << 0x0410;
+    QTest::newRow("866 Я") << 866 << 0x9F << 0x042F;
+    QTest::newRow("866 а") << 866 << 0xA0 << 0x0430;
+    QTest::newRow("866 п") << 866 << 0xAF << 0x043F;
+    QTest::newRow("866 р") << 866 << 0xE0 << 0x0440;
+    QTest::newRow("866 я") << 866 << 0xEF << 0x044F;
+    QTest::newRow("866 Ё") << 866 << 0xF0 << 0x0401;
+    QTest::newRow("866 ё") << 866 << 0xF1 << 0x0451;
+    QTest::newRow("866 №") << 866 << 0xFC << 0x2116;
+    QTest::newRow("866 ░") << 866 << 0xB0 << 0x2591;
+    QTest::newRow("1250 Š") << 1250 << 0x8A << 0x0160;
+    QTest::newRow("1250 č") << 1250 << 0xE8 << 0x010D;
+    QTest::newRow("Symbol α") << kp::kCodePageSymbol << 0x61 << 0x03B1;
+    QTest::newRow("Symbol Δ") << kp::kCodePageSymbol << 0x44 << 0x0394;
+    QTest::newRow("Symbol bullet") << kp::kCodePageSymbol << 0xB7 << 0x2022;
+    QTest::newRow("ASCII A") << kp::kCodePageAscii << 0x41 << 0x41;
+    QTest::newRow("ASCII high byte") << kp::kCodePageAscii << 0xC0 << 0xFFFD;
+    QTest::newRow("unknown page is 1252") << 12345 << 0x80 << 0x20AC;
+}
+
+void TstRtf::decodeBytes()
+{
+    QFETCH(int, codePage);
+    QFETCH(int, byte);
+    QFETCH(int, unicode);
+    const char c = char(byte);
+    QCOMPARE(kp::DecodeCodePage(codePage, QByteArrayView(&c, 1)), QString(QChar(char16_t(unicode))));
+}
+
+void TstRtf::cp1251RoundTrip()
+{
+    QString all;
+    for (char16_t c = 0x0410; c <= 0x044F; ++c)
+        all += QChar(c);
+    all += u"ЁёЇїІіЄєЎў№«»—€ Hello"_s;
+    const QByteArray bytes = kp::EncodeCodePage(1251, all);
+    QCOMPARE(bytes.size(), all.size());
+    QVERIFY(!bytes.contains('?'));
+    QCOMPARE(kp::DecodeCodePage(1251, bytes), all);
+    QCOMPARE(kp::EncodeCodePage(1251, u"АяЁё№«»"_s), QByteArray("\xC0\xFF\xA8\xB8\xB9\xAB\xBB"));
+}
+
+void TstRtf::cp866RoundTrip()
+{
+    const QString letters = u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё"_s;
+    const QByteArray bytes = kp::EncodeCodePage(866, letters);
+    QVERIFY(!bytes.contains('?'));
+    QCOMPARE(kp::DecodeCodePage(866, bytes), letters);
+    QCOMPARE(kp::EncodeCodePage(866, u"Прß"_s), QByteArray("\x8F\xE0?"));
+}
+
+void TstRtf::everyByteRoundTrips_data()
+{
+    QTest::addColumn<int>("codePage");
+    for (int cp : {437, 850, 866, 1250, 1251, 1252, 1254})
+        QTest::newRow(qPrintable(QString::number(cp))) << cp;
+}
+
+void TstRtf::everyByteRoundTrips()
+{
+    QFETCH(int, codePage);
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    QCOMPARE(kp::EncodeCodePage(codePage, kp::DecodeCodePage(codePage, bytes)), bytes);
+}
+
+void TstRtf::encodeUnmappable()
+{
+    QCOMPARE(kp::EncodeCodePage(1251, u"é😀ж"_s), QByteArray("??\xE6"));
+    QCOMPARE(kp::EncodeCodePage(1252, u"café ж"_s), QByteArray("caf\xE9 ?"));
+    QCOMPARE(kp::EncodeCodePage(kp::kCodePageAscii, u"Aж"_s), QByteArray("A?"));
+    QCOMPARE(kp::EncodeCodePage(kp::kCodePageUtf8, u"ж"_s), QByteArray("\xD0\xB6"));
+}
+
+void TstRtf::charsetCodePages_data()
+{
+    static_assert(kp::CodePageForCharset(204) == 1251);
+
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<int>("codePage");
+    QTest::newRow("ANSI") << 0 << 1252;
+    QTest::newRow("DEFAULT") << 1 << 0;
+    QTest::newRow("SYMBOL") << 2 << kp::kCodePageSymbol;
+    QTest::newRow("GREEK") << 161 << 1253;
+    QTest::newRow("BALTIC") << 186 << 1257;
+    QTest::newRow("RUSSIAN") << 204 << 1251;
+    QTest::newRow("EASTEUROPE") << 238 << 1250;
+    QTest::newRow("OEM") << 255 << 866;
+    QTest::newRow("unknown") << 99 << 0;
+}
+
+void TstRtf::charsetCodePages()
+{
+    QFETCH(int, charset);
+    QFETCH(int, codePage);
+    QCOMPARE(kp::CodePageForCharset(charset), codePage);
+}
+
+QTEST_MAIN(TstRtf)
+#include "tst_rtf.moc"

@@ -1,0 +1,221 @@
+// Start-up, the window set and the frame every full-size screen shares.
+#include "KelAbot.h"
+#include "KelLogo.h"
+#include "KelMenu.h"
+#include "KelPict.h"
+#include "KelJazik.h"
+#include "KelKomp.h"
+#include "KelSprav.h"
+#include "KelSreda.h"
+#include "KelTop03.h"
+#include "KelUtil.h"
+#include "frame.h"
+#include "harness.h"
+
+#include <QMenuBar>
+#include <QtTest>
+#include <optional>
+
+class StartupTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { QVERIFY2(tree_.emplace().Ok(), "the generated sample tree is missing"); }
+  void cleanup() { tree_.reset(); }
+
+  void createsTwelveWindowsInOrder() {
+    Tutorial t(false);
+    QStringList names;
+    for (TForm* form : t.App().Forms()) names << form->Name();
+    QCOMPARE(names, QStringList({"Form1", "Form2", "Form5", "AboutBox", "Form35", "AboutBox2", "AboutBox1",
+                                 "AboutBox3", "Form36", "Form37", "Form38", "Form59"}));
+    QCOMPARE(t.App().MainForm(), static_cast<TForm*>(Form1));
+    QCOMPARE(t.App().Title, QStringLiteral("Келмора DELPHI"));
+    QStringList creates;
+    for (const QString& e : FormEvents())
+      if (e.endsWith(QLatin1String("OnCreate"))) creates << e.section(QLatin1Char(' '), 0, 0);
+    // Only the forms with a creation handler report one, in creation order.
+    QCOMPARE(creates, QStringList({"Form1", "Form2", "Form5", "Form35", "Form36", "Form37", "Form38", "Form59"}));
+    QVERIFY(VisibleForms(t.App()).isEmpty());
+  }
+
+  void onlyTheStartScreenIsShownAndActive() {
+    Tutorial t;
+    QCOMPARE(VisibleForms(t.App()), QStringList{"Form1"});
+    QCOMPARE(t.App().ActiveForm(), static_cast<TForm*>(Form1));
+    QVERIFY(t.dialogs.calls.empty());
+    QCOMPARE(FormEvents(), QStringList({"Form1 OnCreate", "Form2 OnCreate", "Form5 OnCreate", "Form35 OnCreate",
+                                        "Form36 OnCreate", "Form37 OnCreate", "Form38 OnCreate", "Form59 OnCreate",
+                                        "Form1 OnShow", "Form1 Placed", "Form1 OnActivate"}));
+    QVERIFY(Form1->MediaPlayer2->IsOpen());
+    QVERIFY(Form1->Image9->Animated());
+    QCOMPARE(Form1->HomeImage->objectName(), QStringLiteral("Image5"));
+    QVERIFY(Form1->HomeImage->toolTip().isEmpty());
+  }
+
+  void frame_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<QString>("nav");
+    QTest::addColumn<QString>("navCaption");
+    QTest::addColumn<QRect>("navRect");
+    QTest::addColumn<QStringList>("strips");
+    const QRect narrow(712, 16, 73, 17), wide(688, 16, 97, 17);
+    QTest::newRow("Form1") << 0 << "Среда программирования DELPHI" << "ПРОГРАММИРОВАНИЕ В СРЕДЕ DELPHI" << "Panel2"
+                           << "Panel3" << "НАЧАТЬ" << narrow << QStringList{"Panel4", "Panel5"};
+    QTest::newRow("Form2") << 1 << "Выбор режимов работы программы" << "ВЫБОР РЕЖИМОВ РАБОТЫ ПРОГРАММЫ" << "Panel2"
+                           << "Panel3" << "В НАЧАЛО" << narrow << QStringList{"Panel4", "Panel5"};
+    QTest::newRow("Form5") << 2 << "Выбор упражнений по программированию" << "УПРАЖНЕНИЯ ПО ПРОГРАММИРОВАНИЮ"
+                           << "Panel2" << "Panel3" << "В МЕНЮ" << narrow << QStringList{"Panel4", "Panel5"};
+    QTest::newRow("Form35") << 3 << "Выполнение упражнений по программированию"
+                            << "УПРАЖНЕНИЯ ПО ПРОГРАММИРОВАНИЮ В DELPHI" << "Panel5" << "Panel6" << "УПРАЖНЕНИЯ"
+                            << wide << QStringList{"Panel7", "Panel8"};
+    QTest::newRow("Form36") << 4 << "Описание системы программирования DELPHI"
+                            << "СИСТЕМА ПРОГРАММИРОВАНИ BORLAND DELPHI" << "Panel5" << "Panel6" << "В МЕНЮ" << narrow
+                            << QStringList{"Panel7", "Panel8"};
+    QTest::newRow("Form37") << 5 << "Описание языка программирования OBJECT PASCAL"
+                            << "ЯЗЫК ПРОГРАММИРОВАНИЯ OBJECT PASCAL" << "Panel5" << "Panel6" << "В МЕНЮ" << narrow
+                            << QStringList{"Panel7", "Panel8"};
+    QTest::newRow("Form38") << 6 << "Справочный материал по среде DELPHI и языку программирования PASCAL"
+                            << "СПРАВОЧНИКИ ПО СРЕДЕ DELPHI И ЯЗЫКУ PASCAL" << "Panel5" << "Panel6" << "В МЕНЮ"
+                            << narrow << QStringList{"Panel7", "Panel8"};
+    QTest::newRow("Form59") << 7 << "Описание компонентов библиотеки VCL" << "БИБЛИОТЕКА ВИЗУАЛЬНЫХ КОМПОНЕНТОВ VCL"
+                            << "Panel5" << "Panel6" << "В МЕНЮ" << narrow << QStringList{"Panel7", "Panel8"};
+  }
+
+  void frame() {
+    QFETCH(int, screen);
+    QFETCH(QString, caption);
+    QFETCH(QString, title);
+    QFETCH(QString, footer);
+    QFETCH(QString, nav);
+    QFETCH(QString, navCaption);
+    QFETCH(QRect, navRect);
+    QFETCH(QStringList, strips);
+    Tutorial t;
+    TScreen* s = ScreenFor(kFrames[screen].id);
+    if (s != Form1) Form1->SwitchScreen(s->Id());
+    QCOMPARE(s->Caption(), caption);
+    QCOMPARE(s->ClientSize(), QSize(792, 546));
+    QCOMPARE(s->Client()->geometry().size(), QSize(792, 546));
+    const int menu = s->Menu()->Bar()->height();
+    QVERIFY(menu > 0);
+    QCOMPARE(s->Client()->y(), menu);
+    QCOMPARE(s->size(), QSize(792, 546 + menu));
+    QCOMPARE(s->Panel1->geometry(), QRect(-8, 0, 805, 73));
+    QCOMPARE(s->TitleLabel->Caption(), title);
+    QCOMPARE(s->TitleLabel->y(), 32);
+    QCOMPARE(s->Footer->objectName(), footer);
+    QCOMPARE(s->Footer->geometry(), QRect(-8, 505, 805, 42));
+    QCOMPARE(s->Footer->Color(), RGB(96, 0, 0));
+    QCOMPARE(s->NavPanel->objectName(), nav);
+    QCOMPARE(s->NavPanel->Caption(), navCaption);
+    QCOMPARE(s->NavPanel->geometry(), navRect);
+    QCOMPARE(s->LeftStrip->objectName(), strips[0]);
+    QCOMPARE(s->LeftStrip->geometry(), QRect(0, 72, 4, 433));
+    QCOMPARE(s->RightStrip->objectName(), strips[1]);
+    QCOMPARE(s->RightStrip->geometry(), QRect(788, 72, 4, 433));
+    QCOMPARE(s->FooterLabel->Caption(), QStringLiteral("QUORVELL Training System"));
+    QCOMPARE(s->MakerLabel->Caption(), QStringLiteral("Dravex"));
+    QCOMPARE(s->MakerLabel->x(), screen == 0 ? 60 : 32);
+    QCOMPARE(s->ProductLabel->Caption(), QStringLiteral("КЕЛМОРА DELPHI"));
+    QCOMPARE(s->HomeImage->toolTip(), screen == 0 ? QString() : QStringLiteral("В НАЧАЛО ПРОГРАММЫ"));
+    // What the pupil sees: the footer painted in the shade, the header in the scroll-bar grey.
+    const QImage shot = s->Client()->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(20, 540)), QColor(96, 0, 0));
+    QCOMPARE(QColor(shot.pixel(20, 5)), ToQColor(clScrollBar));
+    QCOMPARE(QColor(shot.pixel(400, 300)).rgb() & 0xFFFFFF, QColor(255, 251, 240).rgb() & 0xFFFFFF);
+  }
+
+  void mainMenuOfEveryScreen_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("disabled");
+    QTest::addColumn<QString>("about");
+    QTest::addColumn<QString>("exit");
+    QTest::newRow("Form1") << 0 << "" << "N9" << "N10";
+    QTest::newRow("Form2") << 1 << "" << "N10" << "N11";
+    QTest::newRow("Form5") << 2 << "N2" << "N9" << "N10";
+    QTest::newRow("Form35") << 3 << "" << "N9" << "N10";
+    QTest::newRow("Form36") << 4 << "N25" << "N9" << "N10";
+    QTest::newRow("Form37") << 5 << "N1" << "N9" << "N10";
+    QTest::newRow("Form38") << 6 << "N3" << "N9" << "N10";
+    QTest::newRow("Form59") << 7 << "N4" << "N9" << "N10";
+  }
+
+  void mainMenuOfEveryScreen() {
+    QFETCH(int, screen);
+    QFETCH(QString, disabled);
+    QFETCH(QString, about);
+    QFETCH(QString, exit);
+    Tutorial t(false);
+    TScreen* s = ScreenFor(kFrames[screen].id);
+    QStringList captions;
+    for (QAction* a : s->Menu()->Bar()->actions()) captions << a->text();
+    QCOMPARE(captions, QStringList({"Среда Delphi", "Object Pascal", "Упражнения", "Справочники", "Библиотека VCL",
+                                    "Выход"}));
+    for (const char* name : {"N25", "N1", "N2", "N3", "N4"})
+      QCOMPARE(s->Menu()->Find(QLatin1String(name))->Enabled(), disabled != QLatin1String(name));
+    QCOMPARE(s->Menu()->Find(about)->Caption(), QStringLiteral("О программе"));
+    QCOMPARE(s->Menu()->Find(exit)->Caption(), QStringLiteral("Выход"));
+  }
+
+  void startScreenPictures() {
+    Tutorial t;
+    for (TImage* image : {Form1->Image1, Form1->Image2, Form1->Image3Logo, Form1->Image4Logo, Form1->Image6})
+      QVERIFY2(!image->Empty(), qPrintable(image->objectName()));
+    QCOMPARE(Form1->Image1->geometry(), QRect(192, 80, 417, 369));
+    QCOMPARE(Form1->Label6->Caption(), QStringLiteral("Version 3.0"));
+    QCOMPARE(Form1->Label8->Caption(), QStringLiteral("A MICRO FOCUS COMPANY"));
+    QCOMPARE(Form1->Label5->Caption(), QStringLiteral("Version 2007"));
+    QCOMPARE(Form1->Label7->Caption(), QStringLiteral("Version 7.0"));
+    QCOMPARE(Form1->Label6->FontColor(), clGray);
+    QVERIFY(!Form2->Image1->Empty());
+    QCOMPARE(Form2->ActiveControl(), static_cast<QWidget*>(Form2->NavPanel));
+    QCOMPARE(Form1->ActiveControl(), static_cast<QWidget*>(nullptr));
+  }
+
+  void modeMenuButtons() {
+    Tutorial t(false);
+    const std::vector<std::pair<TBitBtn*, QString>> expected{
+        {Form2->BitBtn1, "СРЕДА ПРОГРАМИРОВАНИЯ DELPHI"}, {Form2->BitBtn9, "ОПИСАНИЕ ЯЗЫКА  OBJECT PASCAL"},
+        {Form2->BitBtn6, "ПРОГРАММИРУЕМ В СРЕДЕ  DELPHI"}, {Form2->BitBtn7, "ДОПОЛНИТЕЛЬНЫЕ СПРАВОЧНИКИ"},
+        {Form2->BitBtn8, "БИБЛИОТЕКА КОМПОНЕНТОВ  VCL"}};
+    for (const auto& [button, caption] : expected) {
+      QCOMPARE(button->text(), caption);
+      QCOMPARE(button->size(), QSize(249, 73));
+      QVERIFY(!button->icon().isNull());
+    }
+    // Keyboard order: left column, right column, the one below.
+    QCOMPARE(Form2->BitBtn1->nextInFocusChain(), static_cast<QWidget*>(Form2->BitBtn6));
+    QCOMPARE(Form2->BitBtn6->nextInFocusChain(), static_cast<QWidget*>(Form2->BitBtn7));
+    QCOMPARE(Form2->BitBtn7->nextInFocusChain(), static_cast<QWidget*>(Form2->BitBtn9));
+    QCOMPARE(Form2->BitBtn9->nextInFocusChain(), static_cast<QWidget*>(Form2->BitBtn8));
+  }
+
+  void darkenColor_data() {
+    QTest::addColumn<int>("color");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("maroon 25") << int(clMaroon) << 25 << int(RGB(96, 0, 0));
+    QTest::newRow("maroon 15") << int(clMaroon) << 15 << int(RGB(109, 0, 0));
+    QTest::newRow("0 keeps") << int(RGB(12, 34, 56)) << 0 << int(RGB(12, 34, 56));
+    QTest::newRow("100 black") << int(clWhite) << 100 << int(clBlack);
+    QTest::newRow("half up") << int(RGB(10, 10, 10)) << 25 << int(RGB(7, 7, 7));
+    QTest::newRow("system colour") << int(clScrollBar) << 50 << int(RGB(106, 104, 100));
+    QTest::newRow("channels apart") << int(RGB(200, 100, 50)) << 10 << int(RGB(180, 90, 45));
+  }
+
+  void darkenColor() {
+    QFETCH(int, color);
+    QFETCH(int, percent);
+    QFETCH(int, expected);
+    QCOMPARE(DarkenColor(color, std::uint8_t(percent)), TColor(expected));
+  }
+
+ private:
+  std::optional<ContentTree> tree_;
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
