@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <algorithm>
@@ -129,7 +130,7 @@ void TApplication::FormHidden(TForm* form) {
   // In a screen switch the next screen is shown within the same handler; only when the handler
   // is done is it known whether activation has to pass back to a window that stayed.
   if (depth_ > 0) pendingSettle_ = true;
-  else SettleActivation();
+  else QTimer::singleShot(0, this, [this] { SettleActivation(); });
 }
 
 void TApplication::SettleActivation() {

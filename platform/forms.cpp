@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <map>
 
 namespace {
 Qt::WindowFlags FlagsFor(TBorderStyle border, int icons) {
@@ -104,10 +105,17 @@ QSize TForm::ClientSize() const { return clientSize_; }
 
 QMargins TForm::FrameMargins() const {
   if (border_ == TBorderStyle::bsNone) return {};
+  // The window manager tells a window's frame only once it has framed it; until then the frame
+  // of a window of the same kind is the best guess.
+  static std::map<TBorderStyle, QMargins> known;
   if (QWindow* w = windowHandle()) {
     const QMargins m = w->frameMargins();
-    if (!m.isNull()) return m;
+    if (!m.isNull()) {
+      known[border_] = m;
+      return m;
+    }
   }
+  if (auto it = known.find(border_); it != known.end()) return it->second;
   return TypicalFrame(border_);
 }
 
@@ -136,6 +144,8 @@ void TForm::SetActiveControl(QWidget* control) {
 }
 
 void TForm::Place() {
+  winId();  // a native window, so that the platform can tell its frame
+  if (!outerSize_.isEmpty()) SetOuterSize(outerSize_.width(), outerSize_.height());
   const QSize outer = OuterSize();
   QRect over;
   if (position_ == TPosition::poScreenCenter || (Application && Application->MainForm() == this)) {
@@ -171,7 +181,7 @@ void TForm::SetVisible(bool visible) {
       kp::LogEvent(objectName() + QStringLiteral(" Placed"));
     }
     QWidget::show();
-    raise();
+    Raise();
     if (!outerSize_.isEmpty()) {
       // The real frame is known only once the window manager has framed the window.
       QTimer::singleShot(0, this, [this] {
@@ -200,10 +210,15 @@ void TForm::RunActivate() {
     else if (QWidget* first = FirstInTabOrder()) first->setFocus(Qt::ActiveWindowFocusReason);
   }
   if (isVisible()) {
-    raise();
+    Raise();
     activateWindow();
   }
   Fire(OnActivate, "OnActivate");
+}
+
+void TForm::Raise() {
+  // The off-screen platform has no stacking order to change.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
 }
 
 void TForm::RunDeactivate() { Fire(OnDeactivate, "OnDeactivate"); }

@@ -90,6 +90,7 @@ class TForm : public QWidget {
   void Relayout();
   QMargins FrameMargins() const;
   QWidget* FirstInTabOrder() const;
+  void Raise();
   void Fire(const TNotifyEvent& handler, const char* what);
 
   QWidget* client_;

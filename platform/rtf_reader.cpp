@@ -1290,8 +1290,15 @@ private:
 
     QTextCharFormat charFormat(const CharState& cs)
     {
-        if (formatValid_ && formatGen_ == tablesGen_ && cs == formatKey_)
-            return format_;
+        // documents alternate between a handful of formats; rebuilding each is the costly part
+        if (formatGen_ != tablesGen_) {
+            formats_.clear();
+            formatGen_ = tablesGen_;
+        }
+        for (const auto& [key, format] : formats_) {
+            if (key == cs)
+                return format;
+        }
         QTextCharFormat f;
         const QStringList& families = familiesOf(cs.font >= 0 ? cs.font : deff_);
         f.setFontFamilies(families);
@@ -1316,10 +1323,9 @@ private:
             f.setAnchor(true);
             f.setAnchorHref(links_[size_t(cs.link)]);
         }
-        format_ = f;
-        formatKey_ = cs;
-        formatGen_ = tablesGen_;
-        formatValid_ = true;
+        if (formats_.size() >= kFormatCacheSize)
+            formats_.erase(formats_.begin());
+        formats_.emplace_back(cs, f);
         return f;
     }
 
@@ -1456,10 +1462,9 @@ private:
     QTextBlockFormat blockFormatCache_;
     ParaState blockFormatKey_;
     bool blockFormatCacheValid_ = false;
-    QTextCharFormat format_;
-    CharState formatKey_;
+    static constexpr size_t kFormatCacheSize = 32;
+    std::vector<std::pair<CharState, QTextCharFormat>> formats_;
     int formatGen_ = -1;
-    bool formatValid_ = false;
 };
 
 }  // namespace

@@ -141,7 +141,7 @@ class AboutExitTest : public QObject {
     QCOMPARE(t.dialogs.calls[0].text, QStringLiteral("Вы хотите выйти из программы?"));
     QCOMPARE(PlayerEvents(), QStringList{"MediaPlayer2 Play"});
     const QStringList log = kp::EventLog();
-    QVERIFY(log.indexOf("MediaPlayer2 Play") < log.indexOf(QRegularExpression("^Dialog Confirm")));
+    QVERIFY(log.indexOf("MediaPlayer2 Play") < log.indexOf(QRegularExpression("^Dialog Confirm: .*")));
     QVERIFY(FormEvents().isEmpty());
     QVERIFY(!t.App().Terminated());
     QCOMPARE(t.App().ActiveForm(), static_cast<TForm*>(s));

@@ -70,6 +70,7 @@ private slots:
     void delphiRussianFile();
     void characterFormats_data();
     void characterFormats();
+    void backgroundColour();
     void paragraphFormats_data();
     void paragraphFormats();
     void hyperlinkField();
@@ -166,6 +167,8 @@ void TstRtf::plainText_data()
         << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset2 Symbol;}})"
                       R"({\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1{\pntxtb\'b7}}\f0 item})")
         << u"•\titem"_s;
+    QTest::newRow("Symbol character written as \\u in the private use area")
+        << QByteArray(R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}}\f1\u-3913?\u-3999?})") << u"•α"_s;
     QTest::newRow("\\upr reads its Unicode copy")
         << QByteArray(R"({\rtf1{\upr{ansi}{\*\ud{\u1044?\u1072?}}}})") << u"Да"_s;
     QTest::newRow("garbage after the root group") << QByteArray(R"({\rtf1 doc}trailing {\b junk})") << u"doc"_s;
@@ -274,6 +277,14 @@ void TstRtf::characterFormats()
         QCOMPARE(f.foreground().color(), color);
     else
         QVERIFY(!f.hasProperty(QTextFormat::ForegroundBrush));
+}
+
+void TstRtf::backgroundColour()
+{
+    QTextDocument doc;
+    QVERIFY(Load(R"({\rtf1{\colortbl;\red255\green255\blue0;}a\highlight1 X\highlight0 b})", doc).ok);
+    QCOMPARE(FormatAt(doc, 1).background().color(), QColor(255, 255, 0));
+    QVERIFY(!FormatAt(doc, 2).hasProperty(QTextFormat::BackgroundBrush));
 }
 
 void TstRtf::paragraphFormats_data()
