@@ -1,5 +1,6 @@
 #include "application.h"
 #include "dialogs.h"
+#include "fonts.h"
 #include "forms.h"
 #include "media_player.h"
 #include "paths.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -39,6 +42,10 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   QApplication::setQuitOnLastWindowClosed(false);
+  // The screens were drawn for the classic Windows look: flat grey buttons with a 3-D edge.
+  if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(classic);
+  // Menus and boxes use the system font of those screens.
+  QApplication::setFont(MakeFont(FontSpec{}));
   // Off-screen and minimal platforms send focus changes of their own invention; there only the
   // program's own record counts.
   const QString platform = QGuiApplication::platformName();

@@ -192,7 +192,7 @@ constexpr char16_t kHigh1257[128] = {
 };
 
 // Symbol remaps the ASCII range too (Greek letters, maths). Glyphs Adobe's table puts in the
-// private use area (bracket pieces, sans-serif ®©™) use their nearest standard character.
+// private use area (parts of tall brackets, sans-serif ®©™) use their nearest standard character.
 constexpr char16_t kSymbol[256] = {
     0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007,  // 00
     0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x000F,  // 08

@@ -449,6 +449,7 @@ TMenuItem* TMainMenu::Find(const QString& name) const {
 
 TTimer::TTimer(QObject* owner, int interval, bool enabled) : owner_(owner) {
   timer_.setInterval(interval);
+  timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Fire(); });
   if (enabled) timer_.start();
 }

@@ -321,7 +321,7 @@ const Keyword* FindKeyword(std::string_view name)
     return (it != std::end(kKeywords) && it->name == name) ? it : nullptr;
 }
 
-constexpr auto kSpecial = [] {
+constexpr auto kEndsText = [] {
     std::array<bool, 256> t{};
     t['{'] = t['}'] = t['\\'] = t['\r'] = t['\n'] = true;
     return t;
@@ -521,7 +521,7 @@ private:
     void plainText()
     {
         const qsizetype start = pos_;
-        while (pos_ < n_ && !kSpecial[p_[pos_]])
+        while (pos_ < n_ && !kEndsText[p_[pos_]])
             ++pos_;
         const unsigned char* s = p_ + start;
         qsizetype len = pos_ - start;

@@ -66,7 +66,7 @@ class TstRtf : public QObject {
 private slots:
     void plainText_data();
     void plainText();
-    void specialSpaces();
+    void nonBreakingCharacters();
     void delphiRussianFile();
     void characterFormats_data();
     void characterFormats();
@@ -186,7 +186,7 @@ void TstRtf::plainText()
     QCOMPARE(doc.toPlainText(), text);
 }
 
-void TstRtf::specialSpaces()
+void TstRtf::nonBreakingCharacters()
 {
     QTextDocument doc;
     QVERIFY(Load(R"({\rtf1 a\~b\-c\_d})", doc).ok);

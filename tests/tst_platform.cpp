@@ -1,0 +1,394 @@
+// The VCL-like layer on its own: colours, paths, errors, pictures, timers, panels, buttons and
+// the program's record of the active window.
+#include "application.h"
+#include "colors.h"
+#include "controls.h"
+#include "dialogs.h"
+#include "forms.h"
+#include "paths.h"
+#include "content_writers.h"
+#include "harness.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QtTest>
+#include <climits>
+
+namespace {
+QByteArray BmpBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// An animated GIF as the sample tree has them.
+QByteArray AnimatedGif() {
+  auto gif = kc::MakeAnimatedGif(u"xmages\\logo\\flag.gif");
+  return gif ? *gif : QByteArray();
+}
+
+}  // namespace
+
+class NamedForm : public TForm {
+ public:
+  NamedForm() : TForm(FormSpec{.name = next, .caption = next, .clientWidth = 200, .clientHeight = 100}) {}
+  static inline const char* next = "A";
+};
+
+class PlatformTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    kp::EnableEventLog(true);
+    kp::ClearEventLog();
+  }
+
+  void mulDiv_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("maroon quarter") << 128 << 25 << 100 << 32;
+    QTest::newRow("half rounds up") << 10 << 25 << 100 << 3;
+    QTest::newRow("below half") << 128 << 15 << 100 << 19;
+    QTest::newRow("negative half away from zero") << -10 << 25 << 100 << -3;
+    QTest::newRow("negative divisor") << 10 << 25 << -100 << -3;
+    QTest::newRow("division by zero") << 5 << 5 << 0 << -1;
+    QTest::newRow("overflow") << INT_MAX << 2 << 1 << -1;
+    QTest::newRow("large exact") << INT_MAX << 2 << 2 << INT_MAX;
+  }
+  void mulDiv() {
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(int, expected);
+    QCOMPARE(MulDiv(a, b, c), expected);
+  }
+
+  void colours() {
+    QCOMPARE(ColorToRGB(clScrollBar), RGB(212, 208, 200));
+    QCOMPARE(ColorToRGB(clBtnFace), RGB(212, 208, 200));
+    QCOMPARE(ColorToRGB(clWindowText), clBlack);
+    QCOMPARE(ColorToRGB(clWindow), clWhite);
+    QCOMPARE(ToQColor(clCream), QColor(255, 251, 240));
+    QCOMPARE(ToQColor(clMaroon), QColor(128, 0, 0));
+    QCOMPARE(ToQColor(clTeal), QColor(0, 128, 128));
+    QCOMPARE(ToQColor(clOlive), QColor(128, 128, 0));
+    QCOMPARE(ToQColor(clPurple), QColor(128, 0, 128));
+    QCOMPARE(ToQColor(clGray), QColor(128, 128, 128));
+  }
+
+  void fullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "No MCI device open" << "No MCI device open.";
+    QTest::newRow("already") << "Done." << "Done.";
+    QTest::newRow("digit") << "JPEG error #53" << "JPEG error #53.";
+    QTest::newRow("cyrillic") << "Нет файла" << "Нет файла.";
+    QTest::newRow("closing quote") << "'' is not a valid integer value" << "'' is not a valid integer value.";
+    QTest::newRow("bare quote") << "value ''" << "value ''";
+    QTest::newRow("bracket") << "(x)" << "(x)";
+    QTest::newRow("exclamation") << "Stop!" << "Stop!";
+    QTest::newRow("slash sorts after the stop") << "a/" << "a/.";
+    QTest::newRow("empty") << "" << "";
+  }
+  void fullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(TApplication::WithFullStop(message), shown);
+  }
+
+  void paths() {
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QVERIFY(WriteFile("Doc/Topic/Logo.RTF", "x"));
+    QVERIFY(WriteFile("pair/a.txt", "lower"));
+    QVERIFY(WriteFile("pair/A.txt", "upper"));
+    QCOMPARE(kp::ResolveContentPath("doc\\topic\\logo.rtf"), QStringLiteral("Doc/Topic/Logo.RTF"));
+    QCOMPARE(kp::ResolveContentPath("DOC/TOPIC/LOGO.rtf"), QStringLiteral("Doc/Topic/Logo.RTF"));
+    QCOMPARE(kp::ResolveContentPath("pair\\A.txt"), QStringLiteral("pair/A.txt"));  // the exact name wins
+    QCOMPARE(kp::ResolveContentPath("doc\\missing\\x.rtf"), QStringLiteral("Doc/missing/x.rtf"));
+    QCOMPARE(kp::ResolveContentPath("c:\\DELPHIFILES\\gif"), QDir::homePath() + "/DELPHIFILES/gif");
+    QCOMPARE(kp::ResolveContentPath("C:\\"), QDir::homePath());
+    QCOMPARE(kp::ReadContentFile("doc\\TOPIC\\logo.rtf"), QByteArray("x"));
+    try {
+      kp::ReadContentFile("doc\\none.rtf");
+      QFAIL("no error");
+    } catch (const EFOpenError& e) {
+      QCOMPARE(e.Message, QStringLiteral("Cannot open file \"%1/Doc/none.rtf\". No such file or directory")
+                              .arg(QDir::cleanPath(dir.path())));
+    }
+    try {
+      kp::ReadContentFile("doc");
+      QFAIL("no error");
+    } catch (const EFOpenError& e) {
+      QVERIFY(e.Message.endsWith("/Doc\". Is a directory"));
+    }
+    QDir::setCurrent(previous);
+  }
+
+  void imagePlacement_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<bool>("center");
+    QTest::addColumn<bool>("proportional");
+    QTest::addColumn<QRect>("dest");
+    const QSize big(100, 50), tall(20, 80), small(20, 10);
+    QTest::newRow("plain") << big << false << false << false << QRect(0, 0, 100, 50);
+    QTest::newRow("proportional big") << big << false << false << true << QRect(0, 0, 50, 25);
+    QTest::newRow("proportional centred") << big << false << true << true << QRect(0, 12, 50, 25);
+    QTest::newRow("proportional tall") << tall << false << false << true << QRect(0, 0, 12, 50);
+    QTest::newRow("proportional small unscaled") << small << false << false << true << QRect(0, 0, 20, 10);
+    QTest::newRow("centred small") << small << false << true << false << QRect(15, 20, 20, 10);
+    QTest::newRow("stretch") << small << true << false << false << QRect(0, 0, 50, 50);
+    QTest::newRow("stretch proportional grows") << small << true << false << true << QRect(0, 0, 50, 25);
+  }
+  void imagePlacement() {
+    QFETCH(QSize, picture);
+    QFETCH(bool, stretch);
+    QFETCH(bool, center);
+    QFETCH(bool, proportional);
+    QFETCH(QRect, dest);
+    QWidget parent;
+    TImage image(&parent, {.name = "Image1", .left = 0, .top = 0, .width = 50, .height = 50, .stretch = stretch,
+                           .center = center, .proportional = proportional});
+    QImage pic(picture, QImage::Format_RGB32);
+    pic.fill(Qt::red);
+    image.SetBitmap(pic);
+    QCOMPARE(image.DestRect(), dest);
+  }
+
+  void transparentBitmapDropsItsBottomLeftColour() {
+    QWidget parent;
+    QImage pic(4, 4, QImage::Format_RGB32);
+    pic.fill(Qt::magenta);
+    pic.setPixel(1, 1, qRgb(0, 0, 255));
+    TImage clear(&parent, {.name = "a", .left = 0, .top = 0, .width = 4, .height = 4, .transparent = true});
+    TImage solid(&parent, {.name = "b", .left = 0, .top = 0, .width = 4, .height = 4});
+    clear.SetBitmap(pic);
+    solid.SetBitmap(pic);
+    QCOMPARE(qAlpha(clear.CurrentImage().pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(clear.CurrentImage().pixel(1, 1)), 255);
+    QCOMPARE(qAlpha(solid.CurrentImage().pixel(0, 0)), 255);
+  }
+
+  void pictureLoading() {
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QImage pic(6, 3, QImage::Format_RGB32);
+    pic.fill(Qt::green);
+    QVERIFY(WriteFile("pics/ok.BMP", BmpBytes(pic)));
+    QVERIFY(WriteFile("pics/gif.bmp", AnimatedGif()));
+    QVERIFY(WriteFile("pics/a.png", BmpBytes(pic)));
+    QWidget parent;
+    TImage image(&parent, {.name = "Image1", .left = 0, .top = 0, .width = 50, .height = 50});
+    image.LoadFromFile("PICS\\ok.bmp");
+    QCOMPARE(image.CurrentImage().size(), QSize(6, 3));
+    const auto failure = [&](const QString& file) -> QString {
+      try {
+        image.LoadFromFile(file);
+      } catch (const EVclError& e) {
+        return e.Message;
+      }
+      return {};
+    };
+    QCOMPARE(failure("pics\\gif.bmp"), QStringLiteral("Bitmap image is not valid"));
+    QCOMPARE(failure("pics\\a.png"), QStringLiteral("Unknown picture file extension (.png)"));
+    QVERIFY(failure("pics\\gone.jpg").startsWith("Cannot open file \""));
+    // A failed load leaves the old picture in place.
+    QCOMPARE(image.CurrentImage().size(), QSize(6, 3));
+    QDir::setCurrent(previous);
+  }
+
+  void eachImageAnimatesItsOwnCopy() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("a.gif"), AnimatedGif()));
+    auto gif = std::make_shared<TGIFImage>();
+    gif->LoadFromFile(dir.filePath("a.gif"));
+    gif->Animate = true;
+    QWidget parent;
+    TImage one(&parent, {.name = "one", .left = 0, .top = 0, .width = 33, .height = 33});
+    TImage two(&parent, {.name = "two", .left = 0, .top = 0, .width = 33, .height = 33});
+    one.Assign(*gif);
+    two.Assign(*gif);
+    gif.reset();  // the holder let go; the images keep moving
+    QVERIFY(one.Animated());
+    QVERIFY(two.Animated());
+    const QImage first = one.CurrentImage();
+    QTRY_VERIFY_WITH_TIMEOUT(one.CurrentImage() != first, 3000);
+    QVERIFY(two.Animated());
+  }
+
+  void gifHolderRefusesBadFiles() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("bad.gif"), "GIF89a garbage"));
+    TGIFImage gif;
+    try {
+      gif.LoadFromFile(dir.filePath("bad.gif"));
+      QFAIL("no error");
+    } catch (const EInvalidGraphic& e) {
+      QCOMPARE(e.Message, QStringLiteral("GIF image is not valid"));
+    }
+    QVERIFY(gif.Empty());
+  }
+
+  void enablingARunningTimerKeepsItsSchedule() {
+    QObject owner;
+    TTimer timer(&owner, 3000, false);
+    int fired = 0;
+    timer.OnTimer = [&](QObject*) { ++fired; };
+    timer.SetEnabled(true);
+    QTest::qWait(300);
+    timer.SetEnabled(true);
+    QVERIFY2(timer.RemainingTime() < 2800, qPrintable(QString::number(timer.RemainingTime())));
+    timer.SetEnabled(false);
+    timer.SetEnabled(true);
+    QVERIFY(timer.RemainingTime() > 2900);
+    TApplication app;
+    timer.Fire();
+    QCOMPARE(fired, 1);
+  }
+
+  void panelsTakeClicksButNoKeys() {
+    TApplication app;
+    app.Initialize();
+    NamedForm::next = "Panels";
+    NamedForm* form = nullptr;
+    app.CreateForm(form);
+    TPanel* panel = new TPanel(form->Client(), {.name = "Panel3", .left = 10, .top = 10, .width = 60, .height = 20,
+                                                .caption = "НАЧАТЬ"});
+    int clicks = 0;
+    panel->OnClick = [&](QObject* sender) {
+      ++clicks;
+      QCOMPARE(sender, static_cast<QObject*>(panel));
+    };
+    form->SetActiveControl(panel);
+    app.ShowMainForm();
+    QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form->focusWidget(), static_cast<QWidget*>(panel));
+    QTest::keyClick(panel, Qt::Key_Space);
+    QTest::keyClick(panel, Qt::Key_Return);
+    QCOMPARE(clicks, 0);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(clicks, 1);
+    // Pressed on the panel, released outside: no click.
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(100, 5));
+    QCOMPARE(clicks, 1);
+    app.DestroyForms();
+  }
+
+  void focusedButtonIsPressedBySpaceAndEnter() {
+    TApplication app;
+    app.Initialize();
+    NamedForm::next = "Buttons";
+    NamedForm* form = nullptr;
+    app.CreateForm(form);
+    auto* button = new TButton(form->Client(), {.name = "Button1", .left = 0, .top = 0, .width = 75, .height = 25,
+                                                .caption = "Заполнить"});
+    int clicks = 0;
+    button->OnClick = [&](QObject*) { ++clicks; };
+    app.ShowMainForm();
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter);
+    QCOMPARE(clicks, 3);
+    app.DestroyForms();
+  }
+
+  // An error that escapes a handler is shown and stops only that handler.
+  void defaultErrorHandler() {
+    DialogRecorder dialogs;
+    TApplication app;
+    app.Title = QStringLiteral("Келмора DELPHI");
+    bool after = false;
+    app.Dispatch([] { throw EVclError(QStringLiteral("No MCI device open")); });
+    app.Dispatch([&] { after = true; });
+    QVERIFY(after);
+    QCOMPARE(dialogs.calls.size(), std::size_t(1));
+    QCOMPARE(dialogs.calls[0].kind, DialogCall::Error);
+    QCOMPARE(dialogs.calls[0].caption, QStringLiteral("Келмора DELPHI"));
+    QCOMPARE(dialogs.calls[0].text, QStringLiteral("No MCI device open."));
+  }
+
+  void showHookFailureStillShows() {
+    DialogRecorder dialogs;
+    TApplication app;
+    app.Initialize();
+    NamedForm::next = "Main";
+    NamedForm* main = nullptr;
+    app.CreateForm(main);
+    NamedForm::next = "Other";
+    NamedForm* other = nullptr;
+    app.CreateForm(other);
+    other->OnShow = [](QObject*) { throw EVclError("Cannot open file \"x\". No such file or directory"); };
+    app.ShowMainForm();
+    app.Dispatch([&] { other->SetVisible(true); });
+    QVERIFY(other->Visible());
+    QCOMPARE(app.ActiveForm(), static_cast<TForm*>(other));
+    QCOMPARE(dialogs.Errors().size(), 1);
+    app.DestroyForms();
+  }
+
+  // Boxes are modal: they neither deactivate the window under them nor activate it again.
+  void modalBoxesLeaveActivationAlone() {
+    DialogRecorder dialogs;
+    TApplication app;
+    app.Initialize();
+    NamedForm::next = "Main";
+    NamedForm* main = nullptr;
+    app.CreateForm(main);
+    app.ShowMainForm();
+    kp::ClearEventLog();
+    app.Dispatch([] {
+      ShowMessage(QStringLiteral("Файл скопирован"));
+      ConfirmYesNo(QStringLiteral("Вы хотите выйти из программы?"));
+    });
+    QCOMPARE(FormEvents(), QStringList());
+    QCOMPARE(app.ActiveForm(), static_cast<TForm*>(main));
+    app.DestroyForms();
+  }
+
+  void closingTheMainFormEndsAtOnce() {
+    TApplication app;
+    app.Initialize();
+    NamedForm::next = "Main";
+    NamedForm* main = nullptr;
+    app.CreateForm(main);
+    NamedForm::next = "Other";
+    NamedForm* other = nullptr;
+    app.CreateForm(other);
+    app.ShowMainForm();
+    app.Dispatch([&] { other->SetVisible(true); });
+    main->Close();
+    QVERIFY(app.Terminated());
+    app.DestroyForms();
+  }
+
+  void disabledMenuItemsDoNothing() {
+    TApplication app;
+    TMainMenu menu;
+    int clicks = 0;
+    TMenuItem* item = menu.Add("N2", "Упражнения", false);
+    item->OnClick = [&](QObject*) { ++clicks; };
+    item->Click();
+    QCOMPARE(clicks, 0);
+    item->SetEnabled(true);
+    item->Click();
+    QCOMPARE(clicks, 1);
+  }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "tst_platform.moc"
