@@ -4,6 +4,7 @@
 #include "forms.h"
 #include "media_player.h"
 #include "paths.h"
+#include "sdl_audio.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -51,6 +52,7 @@ void TApplication::Initialize() {
   const QString platform = QGuiApplication::platformName();
   honourWindowSystem_ = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
   qApp->installEventFilter(this);
+  kp::PreloadSdlAudio();
   kp::TMediaPlayer::SetPathResolver(kp::ResolveContentPath);
   kp::TMediaPlayer::SetEventLog(kp::LogEvent);
 }

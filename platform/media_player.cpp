@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <SDL.h>
+#include "sdl_audio.h"
 
 #include <algorithm>
 #include <climits>
@@ -97,8 +97,10 @@ std::expected<std::vector<std::int16_t>, QString> DecodeWav(const QByteArray& fi
 
   // SDL_AudioCVT rather than SDL_AudioStream: the stream's flush in SDL 2.26 drops
   // the resampler's tail, cutting short cues noticeably.
+  const SdlAudioApi* sdl = SdlAudio();
+  if (!sdl) return std::unexpected(QString::fromLatin1(kNoDevice));
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, format, Uint8(channels), int(rate), AUDIO_S16SYS, kChannels, kRate) < 0)
+  if (sdl->BuildAudioCVT(&cvt, format, Uint8(channels), int(rate), AUDIO_S16SYS, kChannels, kRate) < 0)
     return bad;
   const std::uint64_t samples = frames * channels;
   // SDL has no 24-bit format, so 24 and 32 bits go in as native 32-bit words.
@@ -127,7 +129,7 @@ std::expected<std::vector<std::int16_t>, QString> DecodeWav(const QByteArray& fi
   }
   cvt.buf = work.data();
   cvt.len = int(inputBytes);
-  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return bad;
+  if (cvt.needed && sdl->ConvertAudio(&cvt) < 0) return bad;
   const std::size_t outBytes = cvt.needed ? std::size_t(cvt.len_cvt) : std::size_t(inputBytes);
   std::vector<std::int16_t> pcm(outBytes / (sizeof(std::int16_t) * kChannels) * kChannels);
   std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(std::int16_t));
@@ -184,10 +186,9 @@ public:
   bool EnsureDevice() {
     if (fake) return fakeAvailable;
     if (device) return true;
-    if (!sdlAudio) {
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-      sdlAudio = true;
-    }
+    const SdlAudioApi* sdl = SdlAudio();
+    if (!sdl || !sdl->audioReady) return false;
+    sdlAudio = true;
     SDL_AudioSpec want{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
@@ -197,15 +198,15 @@ public:
     want.userdata = this;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to whatever the hardware wants.
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device = sdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device) return false;
-    SDL_PauseAudioDevice(device, 0);
+    sdl->PauseAudioDevice(device, 0);
     return true;
   }
 
   void CloseDevice() {
     // Not under `mutex`: closing joins the audio thread, which may be waiting on it.
-    if (device) SDL_CloseAudioDevice(device);
+    if (device) SdlAudio()->CloseAudioDevice(device);
     device = 0;
   }
 
@@ -240,8 +241,10 @@ private:
   Engine() { active.reserve(32); }
   ~Engine() {
     CloseDevice();
-    if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (sdlAudio && SDL_WasInit(0) == 0) SDL_Quit();  // frees SDL's remaining globals
+    if (const SdlAudioApi* sdl = sdlAudio ? SdlAudio() : nullptr) {
+      sdl->QuitSubSystem(SDL_INIT_AUDIO);
+      if (sdl->WasInit(0) == 0) sdl->Quit();  // frees SDL's remaining globals
+    }
   }
 
   static void SDLCALL Callback(void* user, Uint8* stream, int len) {
