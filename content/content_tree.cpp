@@ -39,7 +39,8 @@ std::expected<QByteArray, QString> MakeContent(const ContentFile& file)
     case ContentKind::Wave: return MakeWave(path);
     case ContentKind::Rtf: return MakeRtf(title);
     case ContentKind::Jpeg: return MakeJpeg(path, title);
-    case ContentKind::Listing: return MakeListing(path, title);
+    case ContentKind::Listing:
+      return file.body ? ListingFromText(QString::fromUtf8(file.body)) : MakeListing(path, title);
   }
   return std::unexpected(QStringLiteral("unknown content kind %1").arg(int(file.kind)));
 }

@@ -51,6 +51,8 @@ QByteArray RtfEscape(const QString& text);
 
 // An Object Pascal unit named after the file, in cp1251 with CRLF lines.
 QByteArray MakeListing(QStringView path, const QString& title);
+// A listing's own text, written as Windows editors keep Pascal sources: cp1251, CRLF.
+QByteArray ListingFromText(QString text);
 
 // The bytes of one catalogue file; an error for a kind this generator does not know.
 std::expected<QByteArray, QString> MakeContent(const ContentFile& file);

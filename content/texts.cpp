@@ -125,6 +125,12 @@ QByteArray MakeListing(QStringView path, const QString& title)
       "end;\n"
       "\n"
       "end.\n");
+  return ListingFromText(text);
+}
+
+QByteArray ListingFromText(QString text)
+{
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(u'\n', QStringLiteral("\r\n"));
   return kp::EncodeCodePage(kRussianAnsi, text);
 }

@@ -80,8 +80,17 @@ void TForm::SetColor(TColor color) {
 void TForm::SetMenu(TMainMenu* menu) {
   menu_ = menu;
   if (menu_) {
-    menu_->Bar()->setParent(this);
-    menu_->Bar()->show();
+    QMenuBar* bar = menu_->Bar();
+    bar->setParent(this);
+    // The bar is drawn in the menu colour across the whole width, not in the form's.
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, ToQColor(clMenu));
+    pal.setColor(QPalette::Button, ToQColor(clMenu));
+    pal.setColor(QPalette::WindowText, ToQColor(clMenuText));
+    pal.setColor(QPalette::ButtonText, ToQColor(clMenuText));
+    bar->setPalette(pal);
+    bar->setAutoFillBackground(true);
+    bar->show();
   }
   Relayout();
 }

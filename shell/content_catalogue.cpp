@@ -1,6 +1,7 @@
 #include "content_catalogue.h"
 #include "KelKomp.h"
 #include "articles.h"
+#include "Unit1_listing.h"
 
 #include <QByteArray>
 
@@ -19,5 +20,6 @@ std::vector<ContentFile> ContentCatalogue() {
     files.push_back({screen.welcome, ContentKind::Rtf,
                      screen.frame == 6 ? "Справочники по среде Delphi и языку Pascal" : "Добро пожаловать в Delphi"});
   files.push_back({kKompWelcome, ContentKind::Rtf, "Библиотека визуальных компонентов VCL"});
+  files.push_back({"programs\\prog2\\upr11\\Unit1.pas", ContentKind::Listing, "Двумерный массив чисел", kVostrelListing});
   return files;
 }

@@ -9,6 +9,7 @@ struct ContentFile {
   const char* path;   // as the program writes it: relative, Windows separators (sounds use '/')
   ContentKind kind;
   const char* title;  // what the file is about, in Russian; the generator writes it into the file
+  const char* body = nullptr;  // the whole text, where the program's own tables have it
 };
 
 std::vector<ContentFile> ContentCatalogue();
