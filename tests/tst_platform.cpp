@@ -43,6 +43,19 @@ class NamedForm : public TForm {
   static inline const char* next = "A";
 };
 
+// An initialised application object whose forms go when it goes.
+struct LayerApp {
+  TApplication app;
+  LayerApp() { app.Initialize(); }
+  ~LayerApp() { app.DestroyForms(); }
+  NamedForm* Form(const char* name) {
+    NamedForm::next = name;
+    NamedForm* form = nullptr;
+    app.CreateForm(form);
+    return form;
+  }
+};
+
 class PlatformTest : public QObject {
   Q_OBJECT
  private slots:
@@ -260,11 +273,9 @@ class PlatformTest : public QObject {
   }
 
   void panelsTakeClicksButNoKeys() {
-    TApplication app;
-    app.Initialize();
-    NamedForm::next = "Panels";
-    NamedForm* form = nullptr;
-    app.CreateForm(form);
+    LayerApp layer;
+    TApplication& app = layer.app;
+    NamedForm* form = layer.Form("Panels");
     TPanel* panel = new TPanel(form->Client(), {.name = "Panel3", .left = 10, .top = 10, .width = 60, .height = 20,
                                                 .caption = "НАЧАТЬ"});
     int clicks = 0;
@@ -285,15 +296,12 @@ class PlatformTest : public QObject {
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(100, 5));
     QCOMPARE(clicks, 1);
-    app.DestroyForms();
   }
 
   void focusedButtonIsPressedBySpaceAndEnter() {
-    TApplication app;
-    app.Initialize();
-    NamedForm::next = "Buttons";
-    NamedForm* form = nullptr;
-    app.CreateForm(form);
+    LayerApp layer;
+    TApplication& app = layer.app;
+    NamedForm* form = layer.Form("Buttons");
     auto* button = new TButton(form->Client(), {.name = "Button1", .left = 0, .top = 0, .width = 75, .height = 25,
                                                 .caption = "Заполнить"});
     int clicks = 0;
@@ -304,7 +312,6 @@ class PlatformTest : public QObject {
     QTest::keyClick(button, Qt::Key_Return);
     QTest::keyClick(button, Qt::Key_Enter);
     QCOMPARE(clicks, 3);
-    app.DestroyForms();
   }
 
   // An error that escapes a handler is shown and stops only that handler.
@@ -324,31 +331,24 @@ class PlatformTest : public QObject {
 
   void showHookFailureStillShows() {
     DialogRecorder dialogs;
-    TApplication app;
-    app.Initialize();
-    NamedForm::next = "Main";
-    NamedForm* main = nullptr;
-    app.CreateForm(main);
-    NamedForm::next = "Other";
-    NamedForm* other = nullptr;
-    app.CreateForm(other);
+    LayerApp layer;
+    TApplication& app = layer.app;
+    layer.Form("Main");
+    NamedForm* other = layer.Form("Other");
     other->OnShow = [](QObject*) { throw EVclError("Cannot open file \"x\". No such file or directory"); };
     app.ShowMainForm();
     app.Dispatch([&] { other->SetVisible(true); });
     QVERIFY(other->Visible());
     QCOMPARE(app.ActiveForm(), static_cast<TForm*>(other));
     QCOMPARE(dialogs.Errors().size(), 1);
-    app.DestroyForms();
   }
 
   // Boxes are modal: they neither deactivate the window under them nor activate it again.
   void modalBoxesLeaveActivationAlone() {
     DialogRecorder dialogs;
-    TApplication app;
-    app.Initialize();
-    NamedForm::next = "Main";
-    NamedForm* main = nullptr;
-    app.CreateForm(main);
+    LayerApp layer;
+    TApplication& app = layer.app;
+    NamedForm* main = layer.Form("Main");
     app.ShowMainForm();
     kp::ClearEventLog();
     app.Dispatch([] {
@@ -357,23 +357,17 @@ class PlatformTest : public QObject {
     });
     QCOMPARE(FormEvents(), QStringList());
     QCOMPARE(app.ActiveForm(), static_cast<TForm*>(main));
-    app.DestroyForms();
   }
 
   void closingTheMainFormEndsAtOnce() {
-    TApplication app;
-    app.Initialize();
-    NamedForm::next = "Main";
-    NamedForm* main = nullptr;
-    app.CreateForm(main);
-    NamedForm::next = "Other";
-    NamedForm* other = nullptr;
-    app.CreateForm(other);
+    LayerApp layer;
+    TApplication& app = layer.app;
+    NamedForm* main = layer.Form("Main");
+    NamedForm* other = layer.Form("Other");
     app.ShowMainForm();
     app.Dispatch([&] { other->SetVisible(true); });
     main->Close();
     QVERIFY(app.Terminated());
-    app.DestroyForms();
   }
 
   void disabledMenuItemsDoNothing() {
