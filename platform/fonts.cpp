@@ -3,26 +3,35 @@
 #include <string_view>
 
 namespace {
-struct FaceMap { std::string_view windows; const char* local; };
+// MS Sans Serif has no metric twin; Liberation Sans drawn 8 % narrower takes the same room, so
+// captions fit the controls that were sized for it.
+struct FaceMap { std::string_view windows; const char* local; int stretch; };
 constexpr std::array<FaceMap, 6> kFaces{{
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},
-    {"Arial CYR", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
+    {"MS Sans Serif", "Liberation Sans", 92},
+    {"Arial", "Liberation Sans", 100},
+    {"Arial CYR", "Liberation Sans", 100},
+    {"Times New Roman", "Liberation Serif", 100},
+    {"Courier New", "Liberation Mono", 100},
+    {"Courier", "Liberation Mono", 100},
 }};
+
+const FaceMap* FaceFor(const QString& windowsFace) {
+  for (const FaceMap& f : kFaces)
+    if (windowsFace.compare(QLatin1String(f.windows.data(), qsizetype(f.windows.size())), Qt::CaseInsensitive) == 0)
+      return &f;
+  return nullptr;
+}
 }  // namespace
 
 QString FamilyFor(const QString& windowsFace) {
-  for (const FaceMap& f : kFaces)
-    if (windowsFace.compare(QLatin1String(f.windows.data(), qsizetype(f.windows.size())), Qt::CaseInsensitive) == 0)
-      return QString::fromLatin1(f.local);
-  return windowsFace;
+  const FaceMap* face = FaceFor(windowsFace);
+  return face ? QString::fromLatin1(face->local) : windowsFace;
 }
 
 QFont MakeFont(const FontSpec& spec) {
-  QFont font(FamilyFor(QString::fromUtf8(spec.name)));
+  const QString name = QString::fromUtf8(spec.name);
+  QFont font(FamilyFor(name));
+  if (const FaceMap* face = FaceFor(name); face && face->stretch != 100) font.setStretch(face->stretch);
   font.setPixelSize(spec.height < 0 ? -spec.height : (spec.height > 0 ? spec.height : 11));
   font.setBold(spec.bold);
   font.setItalic(spec.italic);
