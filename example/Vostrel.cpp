@@ -5,6 +5,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+  TApplication::PreparePlatform();
   QApplication qtApp(argc, argv);
   TApplication app;
   Application->Initialize();

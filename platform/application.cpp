@@ -13,6 +13,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -41,6 +42,12 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
+void TApplication::PreparePlatform() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 void TApplication::Initialize() {
   QApplication::setQuitOnLastWindowClosed(false);
   // The screens were drawn for the classic Windows look: flat grey buttons with a 3-D edge.
@@ -56,6 +63,8 @@ void TApplication::Initialize() {
   kp::TMediaPlayer::SetPathResolver(kp::ResolveContentPath);
   kp::TMediaPlayer::SetEventLog(kp::LogEvent);
 }
+
+void TApplication::SetIcon(const QString& resource) { QApplication::setWindowIcon(QIcon(resource)); }
 
 void TApplication::Adopt(TForm* form) {
   forms_.push_back(form);

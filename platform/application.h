@@ -26,8 +26,14 @@ class TApplication : public QObject {
   TApplication();
   ~TApplication() override;
 
+  // Before the Qt application exists: windows must be placeable, so on a Wayland desktop the
+  // program runs through its X11 compatibility server.
+  static void PreparePlatform();
+
   void Initialize();
   QString Title;
+  // The program's icon, a picture stored with the program.
+  void SetIcon(const QString& resource);
 
   // Builds a form, stores it in ref before its creation handler runs, and runs that handler.
   template <class F>

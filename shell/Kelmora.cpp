@@ -5,6 +5,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  TApplication::PreparePlatform();
   QApplication qt(argc, argv);
   TApplication app;
   StartKelmora(app);

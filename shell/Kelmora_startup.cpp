@@ -17,6 +17,7 @@ void StartKelmora(TApplication& app) {
   Q_INIT_RESOURCE(forms);
   app.Initialize();
   app.Title = QString::fromUtf8(kApplicationTitle);
+  app.SetIcon(QStringLiteral(":/forms/icon.png"));
   app.CreateForm(Form1);
   app.CreateForm(Form2);
   app.CreateForm(Form5);
