@@ -198,7 +198,7 @@ void TImage::SetStill(QImage image, bool isBitmap) {
   buffer_.reset();
   if (transparent_ && isBitmap && !image.isNull()) {
     // A transparent bitmap lets the background through wherever it has its bottom-left colour.
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    image.convertTo(QImage::Format_ARGB32);  // in place where the format allows
     const QRgb key = image.pixel(0, image.height() - 1) | 0xFF000000u;
     for (int y = 0; y < image.height(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
