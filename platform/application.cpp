@@ -4,7 +4,6 @@
 #include "forms.h"
 #include "media_player.h"
 #include "paths.h"
-#include "sdl_audio.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -59,7 +58,6 @@ void TApplication::Initialize() {
   const QString platform = QGuiApplication::platformName();
   honourWindowSystem_ = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
   qApp->installEventFilter(this);
-  kp::PreloadSdlAudio();
   kp::TMediaPlayer::SetPathResolver(kp::ResolveContentPath);
   kp::TMediaPlayer::SetEventLog(kp::LogEvent);
 }

@@ -1,7 +1,6 @@
 #include "sdl_audio.h"
 
 #include <dlfcn.h>
-#include <future>
 #include <mutex>
 
 namespace kp {
@@ -31,20 +30,13 @@ const SdlAudioApi* Load() {
   return &g_api;
 }
 
-std::once_flag g_started;
-std::shared_future<const SdlAudioApi*> g_loaded;
-
-void Start() {
-  std::call_once(g_started, [] { g_loaded = std::async(std::launch::async, Load).share(); });
-}
-
 }  // namespace
 
-void PreloadSdlAudio() { Start(); }
-
 const SdlAudioApi* SdlAudio() {
-  Start();
-  return g_loaded.get();
+  static std::once_flag once;
+  static const SdlAudioApi* api = nullptr;
+  std::call_once(once, [] { api = Load(); });
+  return api;
 }
 
 }  // namespace kp

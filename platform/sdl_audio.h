@@ -1,7 +1,7 @@
 #pragma once
-// SDL's audio functions, loaded at run time. SDL brings some thirty libraries with it (sound
-// servers, codecs, window systems); loading them on a thread of their own while the windows
-// are built keeps them off the start-up path.
+// SDL's audio functions, loaded when the first sound is opened. SDL brings some thirty
+// libraries with it (sound servers, codecs, window systems) that a program without sound, such
+// as Vostrel, never needs to map.
 #include <SDL.h>
 
 namespace kp {
@@ -19,10 +19,7 @@ struct SdlAudioApi {
   bool audioReady;  // the audio subsystem initialised
 };
 
-// Starts loading SDL and initialising its audio in the background; later calls do nothing.
-void PreloadSdlAudio();
-// The loaded functions, waiting for the background load if it is still running; null when SDL
-// cannot be loaded.
+// The loaded functions, SDL's audio initialised; null when SDL cannot be loaded.
 const SdlAudioApi* SdlAudio();
 
 }  // namespace kp
