@@ -15,11 +15,17 @@ constexpr FontSpec kNav{.color = clTeal};
 constexpr const char* kHomePicture = ":/forms/home.bmp";
 constexpr const char* kFooterPicture = ":/forms/footer.bmp";
 
-struct PlayerFile { unsigned bit; const char* name; const char* file; };
-constexpr std::array<PlayerFile, 3> kPlayerFiles{{
-    {kNotify, "MediaPlayer1", "sound/notify.wav"},
-    {kDing, "MediaPlayer2", "sound/ding.wav"},
-    {kRec, "MediaPlayer3", "sound/rec.wav"},
+// In the order the screens set, open and close them.
+struct PlayerFile {
+  unsigned bit;
+  const char* name;
+  const char* file;
+  std::unique_ptr<kp::TMediaPlayer> TScreen::*slot;
+};
+const std::array<PlayerFile, 3> kPlayerFiles{{
+    {kNotify, "MediaPlayer1", "sound/notify.wav", &TScreen::MediaPlayer1},
+    {kDing, "MediaPlayer2", "sound/ding.wav", &TScreen::MediaPlayer2},
+    {kRec, "MediaPlayer3", "sound/rec.wav", &TScreen::MediaPlayer3},
 }};
 
 struct SectionItem { const char* name; const char* caption; ScreenId target; };
@@ -121,11 +127,8 @@ TScreen::TScreen(const FrameSpec& spec) : TForm(FormFor(spec)), spec_(spec) {
                              .color = clScrollBar, .outer = TBevelCut::bvNone});
   RightStrip = new TPanel(c, {.name = spec.rightStrip, .left = 788, .top = 72, .width = 4, .height = 433,
                               .color = clScrollBar, .outer = TBevelCut::bvNone});
-  for (const PlayerFile& p : kPlayerFiles) {
-    if (!(spec.players & p.bit)) continue;
-    auto player = std::make_unique<kp::TMediaPlayer>(QString::fromLatin1(p.name));
-    (p.bit == kNotify ? MediaPlayer1 : p.bit == kDing ? MediaPlayer2 : MediaPlayer3) = std::move(player);
-  }
+  for (const PlayerFile& p : kPlayerFiles)
+    if (spec.players & p.bit) this->*p.slot = std::make_unique<kp::TMediaPlayer>(QString::fromLatin1(p.name));
   BuildMenu();
 
   NavPanel->OnClick = [this, target = spec.navTarget](QObject*) { SwitchScreen(target); };
@@ -170,16 +173,15 @@ void TScreen::AddMarker(QWidget* parent, const ImageSpec& marker) {
 
 void TScreen::Button1Click(QObject*) {
   BeforeOpeningPlayers();
-  for (auto* player : {MediaPlayer1.get(), MediaPlayer2.get(), MediaPlayer3.get()})
-    if (player) player->FileName = QString::fromLatin1(
-        kPlayerFiles[player == MediaPlayer1.get() ? 0 : player == MediaPlayer2.get() ? 1 : 2].file);
-  for (auto* player : {MediaPlayer1.get(), MediaPlayer2.get(), MediaPlayer3.get()})
-    if (player) player->Open();
+  for (const PlayerFile& p : kPlayerFiles)
+    if (const auto& player = this->*p.slot) player->FileName = QString::fromLatin1(p.file);
+  for (const PlayerFile& p : kPlayerFiles)
+    if (const auto& player = this->*p.slot) player->Open();
 }
 
 void TScreen::Button2Click(QObject*) {
-  for (auto* player : {MediaPlayer1.get(), MediaPlayer2.get(), MediaPlayer3.get()})
-    if (player) player->Close();
+  for (const PlayerFile& p : kPlayerFiles)
+    if (const auto& player = this->*p.slot) player->Close();
   AfterClosingPlayers();
 }
 
