@@ -34,11 +34,11 @@ std::expected<QByteArray, QString> MakeContent(const ContentFile& file)
   const QString path = QString::fromUtf8(file.path ? file.path : "");
   const QString title = QString::fromUtf8(file.title ? file.title : "");
   switch (file.kind) {
-    case ContentKind::Bitmap: return MakeBitmap(path, title);
+    case ContentKind::Bitmap: return MakeBitmap(path, title, QSize(file.width, file.height));
     case ContentKind::AnimatedGif: return MakeAnimatedGif(path);
     case ContentKind::Wave: return MakeWave(path);
     case ContentKind::Rtf: return MakeRtf(title);
-    case ContentKind::Jpeg: return MakeJpeg(path, title);
+    case ContentKind::Jpeg: return MakeJpeg(path, title, QSize(file.width, file.height));
     case ContentKind::Listing:
       return file.body ? ListingFromText(QString::fromUtf8(file.body)) : MakeListing(path, title);
   }

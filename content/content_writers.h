@@ -32,8 +32,9 @@ QSize BitmapSize(QStringView path);
 QByteArray EncodeBmp24(const QImage& image);
 
 // The writers below that draw (bitmaps and JPEGs) need a QGuiApplication for text rendering.
-QByteArray MakeBitmap(QStringView path, const QString& title);
-std::expected<QByteArray, QString> MakeJpeg(QStringView path, const QString& title);
+// size: where the program shows the picture at a known size; otherwise chosen by the file's name.
+QByteArray MakeBitmap(QStringView path, const QString& title, QSize size = {});
+std::expected<QByteArray, QString> MakeJpeg(QStringView path, const QString& title, QSize size = {});
 
 // GIF89a looping forever; the picture follows the file name: flag, smile, wink, disc, or a
 // spinning disc for any other name.

@@ -273,9 +273,9 @@ QByteArray EncodeBmp24(const QImage& image)
   return out;
 }
 
-QByteArray MakeBitmap(QStringView path, const QString& title)
+QByteArray MakeBitmap(QStringView path, const QString& title, QSize wanted)
 {
-  const QSize size = BitmapSize(path);
+  const QSize size = wanted.isValid() && !wanted.isEmpty() ? wanted : BitmapSize(path);
   const QImage art = DrawBadge(size, title, HueFor(path));
   QImage picture(size, QImage::Format_RGB32);
   picture.fill(kBitmapBackground);
@@ -294,9 +294,10 @@ QByteArray MakeBitmap(QStringView path, const QString& title)
   return EncodeBmp24(picture);
 }
 
-std::expected<QByteArray, QString> MakeJpeg(QStringView path, const QString& title)
+std::expected<QByteArray, QString> MakeJpeg(QStringView path, const QString& title, QSize wanted)
 {
-  const QImage rgb = DrawLandscape(kJpegSize, title, HueFor(path)).convertToFormat(QImage::Format_RGB888);
+  const QSize pictureSize = wanted.isValid() && !wanted.isEmpty() ? wanted : kJpegSize;
+  const QImage rgb = DrawLandscape(pictureSize, title, HueFor(path)).convertToFormat(QImage::Format_RGB888);
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   JpegFailure failure{};

@@ -1,11 +1,12 @@
 #pragma once
-// The reference book article screen.
+// The reference-book screen.
 #include "articles.h"
 
 class TForm38 : public TArticleScreen {
   Q_OBJECT
  public:
-  TForm38() : TArticleScreen(kArticleScreens[2]) {}
+  TForm38();
 };
 
 extern TForm38* Form38;
+extern const ArticleScreenSpec kReferenceScreen;

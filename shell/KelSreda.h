@@ -5,7 +5,8 @@
 class TForm36 : public TArticleScreen {
   Q_OBJECT
  public:
-  TForm36() : TArticleScreen(kArticleScreens[0]) {}
+  TForm36();
 };
 
 extern TForm36* Form36;
+extern const ArticleScreenSpec kEnvironmentScreen;

@@ -1,9 +1,45 @@
 #pragma once
-// What the three article screens share: the list box on the left, the article view on the
-// right, the decorations in the list box's corner and the welcome text.
+// What the three article screens share: the list of articles on the left, the title bar and the
+// article view on the right, the figure buttons under the list, the marker beside it.
 #include "frame.h"
 
+#include <span>
 #include <vector>
+
+// Bits of ArticleSpec::buttons, in the order the screen's figure buttons are listed.
+enum FigureButtons : unsigned {
+  kPanel2 = 1u << 0,
+  kPanel18 = 1u << 1,
+  kPanel19 = 1u << 2,
+  kPanel22 = 1u << 3,
+  kPanel23 = 1u << 4,
+  kPanel24 = 1u << 5,
+  kPanel25 = 1u << 6,
+};
+
+struct FigureButtonSpec {
+  PanelSpec panel;
+  bool inGroupBox;  // Panel2 stands inside the list box, the others on the form
+};
+
+struct ArticleSpec {
+  const char* panel;
+  const char* caption;
+  const char* file;
+  int number;  // NN of the file name: the article's flag is ArticleFlags[NN - 1]
+  const char* title;
+  unsigned buttons;
+  bool icon;
+  bool marker;
+};
+
+struct FigureSpec {
+  int article;  // the number NN of the article it belongs to
+  unsigned button;
+  const char* title;
+  const char* file;
+  int W, H, w, h;
+};
 
 struct ArticleScreenSpec {
   int frame;  // index into kFrames
@@ -13,7 +49,15 @@ struct ArticleScreenSpec {
   ImageSpec marker;
   int viewTop;
   const char* welcome;
-  int articleCount;
+  int flagCount;
+  const char* heading;
+  int headingLeft;
+  int firstTop;
+  const char* initialTitle;
+  bool iconAtStart;
+  std::span<const FigureButtonSpec> buttons;
+  std::span<const ArticleSpec> articles;
+  std::span<const FigureSpec> figures;
 };
 
 class TArticleScreen : public TScreen {
@@ -21,16 +65,34 @@ class TArticleScreen : public TScreen {
  public:
   explicit TArticleScreen(const ArticleScreenSpec& spec);
   TGroupBox* GroupBox1;
+  TLabel* Label5;
+  TImage* Image1;  // the article icon
+  TPanel* Panel9;  // the title bar
   TRichEdit* RichEdit1;
+  std::vector<TPanel*> ArticlePanels;  // in list order
+  std::vector<TPanel*> FigurePanels;   // in the order of the spec's buttons
   std::vector<bool> ArticleFlags;
+
   void FormCreate(QObject* sender);
-  const ArticleScreenSpec& ArticleSpec() const { return spec_; }
+  void ChooseArticle(std::size_t row);
+  void FigureButtonClick(unsigned button);
+  const ArticleScreenSpec& Layout() const { return spec_; }
+  TPanel* FigureButton(unsigned button) const;
+  // The chosen article's row, or -1 before the first choice.
+  int ChosenRow() const;
 
  protected:
   void LeaveSteps() override;
+  bool MarkerShown() const override;
 
  private:
   const ArticleScreenSpec& spec_;
 };
 
-extern const std::array<ArticleScreenSpec, 3> kArticleScreens;
+// The content files of the article screens, for the sample tree.
+struct ArticleContent {
+  const char* file;
+  const char* title;
+  int w, h;  // a figure's picture area; 0 for a text
+};
+std::vector<ArticleContent> ArticleScreenFiles();

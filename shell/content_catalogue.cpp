@@ -16,9 +16,13 @@ std::vector<ContentFile> ContentCatalogue() {
   }
   for (const char* path : FrameDecorationFiles()) files.push_back({path, ContentKind::AnimatedGif, ""});
   for (const char* path : FrameSoundFiles()) files.push_back({path, ContentKind::Wave, ""});
-  for (const ArticleScreenSpec& screen : kArticleScreens)
-    files.push_back({screen.welcome, ContentKind::Rtf,
-                     screen.frame == 6 ? "Справочники по среде Delphi и языку Pascal" : "Добро пожаловать в Delphi"});
+  for (const ArticleContent& a : ArticleScreenFiles()) {
+    const QByteArray path = QByteArray(a.file).toLower();
+    const ContentKind kind = path.endsWith(".rtf")   ? ContentKind::Rtf
+                             : path.endsWith(".jpg") ? ContentKind::Jpeg
+                                                     : ContentKind::Bitmap;
+    files.push_back({.path = a.file, .kind = kind, .title = a.title, .width = a.w, .height = a.h});
+  }
   files.push_back({kKompWelcome, ContentKind::Rtf, "Библиотека визуальных компонентов VCL"});
   files.push_back({"programs\\prog2\\upr11\\Unit1.pas", ContentKind::Listing, "Двумерный массив чисел", kVostrelListing});
   return files;

@@ -10,6 +10,8 @@ struct ContentFile {
   ContentKind kind;
   const char* title;  // what the file is about, in Russian; the generator writes it into the file
   const char* body = nullptr;  // the whole text, where the program's own tables have it
+  int width = 0;               // a picture's size where the program shows it at a known size
+  int height = 0;
 };
 
 std::vector<ContentFile> ContentCatalogue();
