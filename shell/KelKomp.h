@@ -1,20 +1,78 @@
 #pragma once
-// The VCL component reference.
+// The VCL component reference: palette pages and class groups, their component slots, and
+// three single-level articles.
 #include "frame.h"
 
 #include <array>
+#include <span>
+#include <utility>
+#include <vector>
+
+struct ComponentPage {
+  const char* panel;
+  const char* caption;
+  int left, top, width;  // inside GroupBox2
+  TColor colour;         // the group colour
+  const char* pageTitle;
+  const char* kind;
+  const char* groupCaption;
+  const char* overview;
+  bool focusArticle;  // the DIALOGS page puts the focus into the article
+  std::span<const char* const> captions;  // the slot captions of positions 1 to n
+};
+
+struct SingleLevelArticle {
+  const char* panel;
+  const char* caption;
+  int left, width;
+  TColor colour;
+  const char* pageTitle;
+  const char* kind;
+  const char* itemTitle;
+  const char* file;
+};
+
+struct ComponentArticle {
+  int page;      // 1 to 9
+  int position;  // 1 to n
+  const char* itemTitle;
+  const char* kind;  // only on the TComponent page
+  const char* file;
+};
+
+extern const std::array<ComponentPage, 9> kComponentPages;
+extern const std::array<SingleLevelArticle, 3> kSingleLevelArticles;
+extern const std::array<ComponentArticle, 91> kComponentArticles;
+extern const char* const kKompWelcome;
 
 class TForm59 : public TScreen {
   Q_OBJECT
  public:
   TForm59();
+  TGroupBox *GroupBox1, *GroupBox2;
+  std::array<TPanel*, 9> PagePanels;     // Panel77 to Panel85
+  std::array<TPanel*, 21> Slots;         // in position order
+  std::array<TPanel*, 3> SinglePanels;   // Panel30, Panel31, Panel32
+  TPanel *Panel27, *Panel28, *Panel29;
   TRichEdit* RichEdit1;
+
   void FormCreate(QObject* sender);
+  void ChoosePage(std::size_t page);           // 0-based
+  void ChooseSingleLevel(std::size_t entry);   // 0-based
+  void SlotClick(std::size_t position);        // 1-based, as the slots count
+
  protected:
   void LeaveSteps() override;
+
+ private:
+  void ResetSlots(std::size_t live, std::span<const char* const> captions);
 };
 
 extern TForm59* Form59;
-// One flag per palette page and class group.
+// One flag per page entry, in page order.
 extern std::array<bool, 9> PageFlags;
-extern const char* const kKompWelcome;
+// One run per page, the flag of position k the k-th of its page's run.
+extern std::array<bool, 91> ComponentFlags;
+
+// The articles of the reference with their titles, for the sample tree.
+std::vector<std::pair<const char*, const char*>> ComponentReferenceFiles();

@@ -23,7 +23,7 @@ std::vector<ContentFile> ContentCatalogue() {
                                                      : ContentKind::Bitmap;
     files.push_back({.path = a.file, .kind = kind, .title = a.title, .width = a.w, .height = a.h});
   }
-  files.push_back({kKompWelcome, ContentKind::Rtf, "Библиотека визуальных компонентов VCL"});
+  for (const auto& [file, title] : ComponentReferenceFiles()) files.push_back({file, ContentKind::Rtf, title});
   files.push_back({"programs\\prog2\\upr11\\Unit1.pas", ContentKind::Listing, "Двумерный массив чисел", kVostrelListing});
   return files;
 }
