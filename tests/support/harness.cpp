@@ -40,7 +40,8 @@ bool CopyTree(const QString& from, const QString& to) {
     const QString file = it.next();
     const QString target = to + QLatin1Char('/') + source.relativeFilePath(file);
     QDir().mkpath(QFileInfo(target).path());
-    if (!QFile::copy(file, target)) return false;
+    // Links, not copies: a test that damages a file replaces its link and leaves the tree alone.
+    if (!QFile::link(QFileInfo(file).absoluteFilePath(), target)) return false;
   }
   return true;
 }

@@ -27,7 +27,8 @@ class DialogRecorder {
   void Clear() { calls.clear(); }
 };
 
-// A copy of the generated sample tree in a temporary folder, made the working directory.
+// The generated sample tree laid out again in a temporary folder (folders made, files linked),
+// made the working directory.
 class ContentTree {
  public:
   ContentTree();
