@@ -1,14 +1,58 @@
 #pragma once
-// The exercise screen.
+// The exercise screen: the chosen exercise's title, instructions, figures, example program,
+// listing and file set.
 #include "frame.h"
 
 #include <array>
+
+struct ExerciseScreenEntry {
+  int series, number;
+  const char* title;      // for Panel10
+  int figures;            // the figure-button set; 0 for the sample programs of 4:15
+  const char* fileLabel;  // for the exercises with a file set
+  const char* folderLabel;
+};
+
+extern const std::array<ExerciseScreenEntry, 60> kExerciseScreens;
+
+struct SampleProgram {
+  const char* button;
+  const char* caption;
+  int left, top;
+  const char* fileLabel;
+  const char* program;
+  const char* archive;
+};
+
+extern const std::array<SampleProgram, 9> kSamplePrograms;
 
 class TForm35 : public TScreen {
   Q_OBJECT
  public:
   TForm35();
+  TPanel *Panel9, *Panel10, *Panel12;
+  TRichEdit* RichEdit1;
+  TGroupBox *GroupBox1, *GroupBox2;
+  TPanel *Panel4, *Panel18, *Panel19, *Panel20, *Panel21, *Panel22, *Panel25;
+  TLabel *Label5, *Label6;
+  TImage *Image1, *SmileImage, *WinkImage, *FlagImage, *SaveFlagImage;  // Image1, Image3, Image4, Image5, Image6
+  TSpeedButton* SpeedButton2;
+  TBitBtn *BitBtn3, *BitBtn4, *BitBtn5;
+  std::array<TBitBtn*, 9> SampleButtons;
+  int TimerTicks = 0;
+  bool SaveHintShown = false;
+
   void FormCreate(QObject* sender);
+  void SpeedButton1Click(QObject* sender);  // show
+  void Timer1Timer(QObject* sender);
+  void FormHide(QObject* sender);
+  void BitBtn3Click(QObject* sender);  // run the example program
+  void BitBtn4Click(QObject* sender);  // copy the selected instructions
+  void BitBtn5Click(QObject* sender);  // show the listing
+  void SampleClick(std::size_t sample);
+  // The exercise whose flag is set, or null.
+  const ExerciseScreenEntry* Current() const;
+
  protected:
   void BeforeOpeningPlayers() override;
   void LeaveSteps() override;
@@ -17,3 +61,8 @@ class TForm35 : public TScreen {
 extern TForm35* Form35;
 // The sample program of exercise 4:15 started last, one flag per program.
 extern std::array<bool, 9> SampleProgramFlags;
+
+// The program and listing of exercise S:NN; 4:15 has no listing.
+QString ExampleProgram(int series, int number);
+QString ExampleListing(int series, int number);
+QString InstructionFile(int series, int number);

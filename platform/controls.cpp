@@ -357,6 +357,10 @@ TBitBtn::TBitBtn(QWidget* parent, const ButtonSpec& spec) : TButton(parent, spec
   }
 }
 
+TSpeedButton::TSpeedButton(QWidget* parent, const ButtonSpec& spec) : TBitBtn(parent, spec) {
+  setFocusPolicy(Qt::NoFocus);
+}
+
 // --- group box --------------------------------------------------------------------------------
 
 TGroupBox::TGroupBox(QWidget* parent, const GroupBoxSpec& spec)

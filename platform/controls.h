@@ -171,6 +171,13 @@ class TBitBtn : public TButton {
   TBitBtn(QWidget* parent, const ButtonSpec& spec);
 };
 
+// A flat button that never takes the keyboard focus.
+class TSpeedButton : public TBitBtn {
+  Q_OBJECT
+ public:
+  TSpeedButton(QWidget* parent, const ButtonSpec& spec);
+};
+
 struct GroupBoxSpec {
   const char* name;
   int left, top, width, height;

@@ -1,5 +1,6 @@
 #include "content_catalogue.h"
 #include "KelKomp.h"
+#include "KelTop03.h"
 #include "articles.h"
 #include "Unit1_listing.h"
 
@@ -25,5 +26,17 @@ std::vector<ContentFile> ContentCatalogue() {
   }
   for (const auto& [file, title] : ComponentReferenceFiles()) files.push_back({file, ContentKind::Rtf, title});
   files.push_back({"programs\\prog2\\upr11\\Unit1.pas", ContentKind::Listing, "Двумерный массив чисел", kVostrelListing});
+  // Paths built from the exercise numbers live as long as the catalogue does.
+  static std::vector<QByteArray> built;
+  built.clear();
+  built.reserve(2 * kExerciseScreens.size());
+  for (const ExerciseScreenEntry& e : kExerciseScreens) {
+    built.push_back(InstructionFile(e.series, e.number).toUtf8());
+    files.push_back({built.back().constData(), ContentKind::Rtf, e.title});
+    const QString listing = ExampleListing(e.series, e.number);
+    if (listing.isEmpty()) continue;
+    built.push_back(listing.toUtf8());
+    files.push_back({built.back().constData(), ContentKind::Listing, e.title});
+  }
   return files;
 }
