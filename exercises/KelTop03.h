@@ -15,6 +15,17 @@ struct ExerciseScreenEntry {
 
 extern const std::array<ExerciseScreenEntry, 60> kExerciseScreens;
 
+struct ExerciseFigure {
+  int series, number;
+  const char* button;
+  const char* title;
+  const char* file;
+  int W, H, w, h;
+};
+
+// Every figure of every exercise, by exercise and then by figure number.
+extern const std::array<ExerciseFigure, 165> kExerciseFigures;
+
 struct SampleProgram {
   const char* button;
   const char* caption;
@@ -50,6 +61,7 @@ class TForm35 : public TScreen {
   void BitBtn4Click(QObject* sender);  // copy the selected instructions
   void BitBtn5Click(QObject* sender);  // show the listing
   void SampleClick(std::size_t sample);
+  void FigureClick(const TPanel* button);
   // The exercise whose flag is set, or null.
   const ExerciseScreenEntry* Current() const;
 

@@ -30,6 +30,11 @@ std::vector<ContentFile> ContentCatalogue() {
   static std::vector<QByteArray> built;
   built.clear();
   built.reserve(2 * kExerciseScreens.size());
+  for (const ExerciseFigure& f : kExerciseFigures) {
+    const bool jpeg = QByteArray(f.file).toLower().endsWith(".jpg");
+    files.push_back({.path = f.file, .kind = jpeg ? ContentKind::Jpeg : ContentKind::Bitmap, .title = f.title,
+                     .width = f.w, .height = f.h});
+  }
   for (const ExerciseScreenEntry& e : kExerciseScreens) {
     built.push_back(InstructionFile(e.series, e.number).toUtf8());
     files.push_back({built.back().constData(), ContentKind::Rtf, e.title});

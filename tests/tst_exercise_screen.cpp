@@ -1,6 +1,7 @@
 // The exercise screen: what each exercise shows, the decoration cycle, the example program,
 // the listing and the sample programs of 4:15.
 #include "Ishod.h"
+#include "KelPict.h"
 #include "KelAbot.h"
 #include "KelLogo.h"
 #include "KelTop03.h"
@@ -115,6 +116,48 @@ class ExerciseScreenTest : public QObject {
       QVERIFY(Form35->Panel12->isHidden() && Form35->Label6->isHidden() && Form35->SpeedButton2->isHidden() &&
               Form35->Panel4->isHidden());
     }
+  }
+
+  // All 165 figures, each from its own button on its own exercise.
+  void everyFigure() {
+    Tutorial t;
+    int current = -1;
+    for (const ExerciseFigure& f : kExerciseFigures) {
+      const QByteArray where = QByteArray(f.file);
+      if (current != f.series * 100 + f.number) {
+        if (Form35->Visible()) Click(Form35->NavPanel);
+        Pick(f.series, f.number);
+        current = f.series * 100 + f.number;
+      }
+      auto* button = Form35->findChild<TPanel*>(QString::fromLatin1(f.button));
+      QVERIFY2(button && !button->isHidden(), where);
+      Click(button);
+      QVERIFY2(t.dialogs.calls.empty(), qPrintable(t.dialogs.Errors().join('\n')));
+      QVERIFY2(AboutBox1->Visible(), where);
+      QCOMPARE(AboutBox1->Caption(), QString::fromUtf8(f.title));
+      QCOMPARE(AboutBox1->OuterSize(), QSize(f.W, f.H));
+      QCOMPARE(AboutBox1->Image1->size(), QSize(f.w, f.h));
+      QVERIFY2(!AboutBox1->Image1->Empty(), where);
+    }
+    // Leaving the screen closes the viewer.
+    Click(Form35->NavPanel);
+    QVERIFY(!AboutBox1->Visible());
+  }
+
+  void figureTitlesFollowTheirRule() {
+    int rows = 0;
+    for (const ExerciseFigure& f : kExerciseFigures) {
+      ++rows;
+      const QString title = QString::fromUtf8(f.title);
+      const bool single = QByteArray(f.button) == "Panel4";
+      QVERIFY2(title.startsWith(QStringLiteral("РИСУНОК ")), f.title);
+      QCOMPARE(f.W, f.w + 37);
+      QVERIFY(f.H == f.h + 63 || f.H == f.h + 64);
+      const QString prefix = QStringLiteral("doc\\upr\\upr%1\\picture\\pic%2").arg(f.series).arg(f.number, 2, 10, QLatin1Char('0'));
+      QVERIFY2(QString::fromLatin1(f.file).startsWith(prefix), f.file);
+      if (single) QVERIFY(title.startsWith(QStringLiteral("РИСУНОК 1.")) || title.startsWith(QStringLiteral("РИСУНОК .")));
+    }
+    QCOMPARE(rows, 165);
   }
 
   void runStartsTheExampleProgramEachTime() {
