@@ -1,4 +1,5 @@
 #include "content_writers.h"
+#include "codepages.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,8 @@ std::expected<QByteArray, QString> MakeContent(const ContentFile& file)
     case ContentKind::Wave: return MakeWave(path);
     case ContentKind::Rtf: return MakeRtf(title);
     case ContentKind::Jpeg: return MakeJpeg(path, title, QSize(file.width, file.height));
+    case ContentKind::Sample:
+      return kp::EncodeCodePage(1251, QStringLiteral("Образец файла упражнения учебника «Келмора DELPHI»: %1\r\n").arg(path));
     case ContentKind::Listing:
       return file.body ? ListingFromText(QString::fromUtf8(file.body)) : MakeListing(path, title);
   }
@@ -55,7 +58,8 @@ bool KnownKind(ContentKind kind)
     case ContentKind::Wave:
     case ContentKind::Rtf:
     case ContentKind::Jpeg:
-    case ContentKind::Listing: return true;
+    case ContentKind::Listing:
+    case ContentKind::Sample: return true;
   }
   return false;
 }

@@ -341,6 +341,7 @@ TForm35::TForm35() : TScreen(kFrames[3]) {
   BitBtn3->OnClick = [this](QObject* s) { BitBtn3Click(s); };
   BitBtn4->OnClick = [this](QObject* s) { BitBtn4Click(s); };
   BitBtn5->OnClick = [this](QObject* s) { BitBtn5Click(s); };
+  SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
   Timer1 = std::make_unique<TTimer>(this, 3000, false);
   Timer1->OnTimer = [this](QObject* s) { Timer1Timer(s); };
   OnShow = [this](QObject* s) { SpeedButton1Click(s); };

@@ -4,6 +4,8 @@
 #include "frame.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 struct ExerciseScreenEntry {
   int series, number;
@@ -62,12 +64,22 @@ class TForm35 : public TScreen {
   void BitBtn5Click(QObject* sender);  // show the listing
   void SampleClick(std::size_t sample);
   void FigureClick(const TPanel* button);
+  void SpeedButton2Click(QObject* sender);  // save the exercise's files
   // The exercise whose flag is set, or null.
   const ExerciseScreenEntry* Current() const;
 
  protected:
   void BeforeOpeningPlayers() override;
   void LeaveSteps() override;
+
+ private:
+  void CopyExerciseFile();
+  void CopyButtonFiles();
+  void CopyThreeFiles();
+  void CopyGifFiles();
+  void CopyVisualFiles();
+  void CopySourceArchive();
+  static constexpr int ExerciseSlot415() { return 3 * 30 + 14; }
 };
 
 extern TForm35* Form35;
@@ -78,3 +90,7 @@ extern std::array<bool, 9> SampleProgramFlags;
 QString ExampleProgram(int series, int number);
 QString ExampleListing(int series, int number);
 QString InstructionFile(int series, int number);
+
+// The material files the save button copies, as (path, kind): 0 a sample file, 1 a bitmap,
+// 2 an animated GIF, 3 a sound.
+std::vector<std::pair<QString, int>> ExerciseMaterialFiles();

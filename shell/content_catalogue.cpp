@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <deque>
+
 // Declared beside the screen that owns the paths.
 std::vector<const char*> StartScreenFiles();
 
@@ -27,9 +29,14 @@ std::vector<ContentFile> ContentCatalogue() {
   for (const auto& [file, title] : ComponentReferenceFiles()) files.push_back({file, ContentKind::Rtf, title});
   files.push_back({"programs\\prog2\\upr11\\Unit1.pas", ContentKind::Listing, "Двумерный массив чисел", kVostrelListing});
   // Paths built from the exercise numbers live as long as the catalogue does.
-  static std::vector<QByteArray> built;
+  static std::deque<QByteArray> built;  // a deque keeps every element where it is
   built.clear();
-  built.reserve(2 * kExerciseScreens.size());
+  const auto material = ExerciseMaterialFiles();
+  constexpr ContentKind kKinds[] = {ContentKind::Sample, ContentKind::Bitmap, ContentKind::AnimatedGif, ContentKind::Wave};
+  for (const auto& [path, kind] : material) {
+    built.push_back(path.toUtf8());
+    files.push_back({built.back().constData(), kKinds[kind], "Образец"});
+  }
   for (const ExerciseFigure& f : kExerciseFigures) {
     const bool jpeg = QByteArray(f.file).toLower().endsWith(".jpg");
     files.push_back({.path = f.file, .kind = jpeg ? ContentKind::Jpeg : ContentKind::Bitmap, .title = f.title,

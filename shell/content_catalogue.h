@@ -3,7 +3,7 @@
 // so that the sample tree can be generated without a second list.
 #include <vector>
 
-enum class ContentKind { Bitmap, AnimatedGif, Wave, Rtf, Jpeg, Listing };
+enum class ContentKind { Bitmap, AnimatedGif, Wave, Rtf, Jpeg, Listing, Sample };
 
 struct ContentFile {
   const char* path;   // as the program writes it: relative, Windows separators (sounds use '/')

@@ -1,0 +1,195 @@
+// The exercise screen's save button: the exercise's material files into "C:\DELPHIFILES".
+#include "KelLogo.h"
+#include "KelTop03.h"
+#include "dialogs.h"
+#include "files.h"
+
+#include <array>
+#include <cstdint>
+
+// The file names the save handler fills before each copy routine; they keep their last values.
+QString CopyFileName;
+std::array<QString, 18> ButtonFiles;
+std::array<QString, 3> ThreeFiles;
+std::array<QString, 22> GifFiles;
+std::array<QString, 20> VisualFiles;
+std::uint8_t FileIndex = 0;
+
+namespace {
+enum class Routine { ExerciseFile, ButtonFiles, ThreeFiles, GifFiles, VisualFiles, SourceArchive };
+
+struct ExerciseFiles {
+  int series, number;
+  Routine routine;
+  std::array<const char*, 3> names;
+};
+
+constexpr std::array<ExerciseFiles, 21> kExerciseFiles{{
+    {1, 3, Routine::ExerciseFile, {"ARROWS.WMF"}},
+    {1, 5, Routine::ExerciseFile, {"PARAL.BMP"}},
+    {1, 6, Routine::ExerciseFile, {"CLOCK.WMF"}},
+    {1, 7, Routine::ExerciseFile, {"CILINDR.BMP"}},
+    {1, 8, Routine::ExerciseFile, {"SHATL.WMF"}},
+    {1, 9, Routine::ThreeFiles, {"CAR.WMF", "WOMEN.WMF", "STOP.WMF"}},
+    {1, 10, Routine::ExerciseFile, {"MONEY.WMF"}},
+    {2, 1, Routine::ExerciseFile, {"CONFUS.WMF"}},
+    {2, 3, Routine::ExerciseFile, {"AMIDEA.WMF"}},
+    {2, 5, Routine::ExerciseFile, {"CONFUS.WMF"}},
+    {3, 1, Routine::ExerciseFile, {"CALC.WMF"}},
+    {3, 5, Routine::ThreeFiles, {"backgraund.bmp", "aplane.bmp", "aplane.ico"}},
+    {3, 7, Routine::ExerciseFile, {"cool.avi"}},
+    {3, 10, Routine::ExerciseFile, {"TEST1.txt"}},
+    {3, 12, Routine::GifFiles, {}},
+    {3, 13, Routine::ExerciseFile, {"LASTIK.BMP"}},
+    {3, 14, Routine::ExerciseFile, {"Ariphm.pas"}},
+    {3, 15, Routine::ButtonFiles, {}},
+    {4, 10, Routine::VisualFiles, {}},
+    {4, 13, Routine::ThreeFiles, {"GunShot.wav", "Explode.wav", "Crack.wav"}},
+    {4, 14, Routine::ExerciseFile, {"TrayIcon.rar"}},
+}};
+
+struct Folder { const char* path; const char* created; const char* failed; };
+constexpr Folder kRoot{"C:\\DELPHIFILES", "Папка DELPHIFILES успешно создана",
+                       "При создании папки DELPHIFILES произошла ошибка"};
+constexpr Folder kButtons{"C:\\DELPHIFILES\\buttons", "Папка BUTTONS успешно создана",
+                          "При создании папки BUTTONS произошла ошибка"};
+constexpr Folder kGif{"C:\\DELPHIFILES\\gif", "Папка GIF успешно создана", "При создании папки GIF произошла ошибка"};
+constexpr Folder kVisual{"C:\\DELPHIFILES\\visual", "Папка VISUAL успешно создана",
+                         "При создании папки VISUAL произошла ошибка"};
+constexpr Folder kSource{"C:\\DELPHIFILES\\source", "Папка SOURCE успешно создана",
+                         "При создании папки SOURCE произошла ошибка"};
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+void Ensure(const Folder& f) {
+  if (kp::DirectoryExists(U(f.path))) return;
+  ShowMessage(U(kp::CreateDir(U(f.path)) ? f.created : f.failed));
+}
+
+// One copy and its one message.
+void Copy(const QString& source, const QString& target, const QString& copied, const QString& failed) {
+  ShowMessage(kp::CopyFileBytes(source, target) ? copied : failed);
+}
+
+// Copies each name of a list, reporting a target that is already there where the list looks.
+template <std::size_t N>
+void CopyList(const std::array<QString, N>& names, std::size_t first, std::size_t last, const char* from,
+              const char* to, const char* folderShown, bool look) {
+  for (FileIndex = std::uint8_t(first); FileIndex <= last; ++FileIndex) {
+    const QString& name = names[FileIndex - 1];
+    if (look && kp::FileExists(U(to) + name)) {
+      ShowMessage(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует в папке ") + U(folderShown));
+      continue;
+    }
+    Copy(U(from) + name, U(to) + name, QStringLiteral("Файл  ") + name + QStringLiteral(" создан в папке ") + U(folderShown),
+         QStringLiteral("Ошибка при создании файла ") + name);
+  }
+}
+}  // namespace
+
+void TForm35::CopyExerciseFile() {
+  Ensure(kRoot);
+  if (kp::FileExists(QStringLiteral("C:\\DELPHIFILES\\") + CopyFileName)) {
+    ShowMessage(QStringLiteral("Этот файл уже существует в папке DELPHIFILES"));
+    return;
+  }
+  Copy(QStringLiteral("files\\") + CopyFileName, QStringLiteral("C:\\DELPHIFILES\\") + CopyFileName,
+       QStringLiteral("Файл  ") + CopyFileName + QStringLiteral(" создан в папке DELPHIFILES"),
+       QStringLiteral("Ошибка при создании файла"));
+}
+
+void TForm35::CopyButtonFiles() {
+  Ensure(kRoot);
+  Ensure(kButtons);
+  CopyList(ButtonFiles, 1, 18, "files\\buttons\\", "C:\\DELPHIFILES\\buttons\\", "DELPHIFILES\\BUTTONS", false);
+}
+
+void TForm35::CopyThreeFiles() {
+  Ensure(kRoot);
+  CopyList(ThreeFiles, 1, 3, "files\\", "C:\\DELPHIFILES\\", "DELPHIFILES", true);
+}
+
+void TForm35::CopyGifFiles() {
+  Ensure(kRoot);
+  Ensure(kGif);
+  CopyList(GifFiles, 1, 2, "files\\gif\\", "C:\\DELPHIFILES\\gif\\", "DELPHIFILES\\GIF", true);
+  CopyList(GifFiles, 3, 22, "files\\gif\\", "C:\\DELPHIFILES\\gif\\", "DELPHIFILES\\GIF", false);
+}
+
+void TForm35::CopyVisualFiles() {
+  Ensure(kRoot);
+  Ensure(kVisual);
+  CopyList(VisualFiles, 1, 20, "files\\visual\\", "C:\\DELPHIFILES\\visual\\", "DELPHIFILES\\VISUAL", true);
+}
+
+void TForm35::CopySourceArchive() {
+  Ensure(kRoot);
+  Ensure(kSource);
+  if (kp::FileExists(QStringLiteral("C:\\DELPHIFILES\\SOURCE\\") + CopyFileName)) {
+    ShowMessage(QStringLiteral("Этот файл уже существует в папке DELPHIFILES\\SOURCE"));
+    return;
+  }
+  Copy(QStringLiteral("files\\source\\") + CopyFileName, QStringLiteral("C:\\DELPHIFILES\\source\\") + CopyFileName,
+       QStringLiteral("Файл  ") + CopyFileName + QStringLiteral(" создан в папке DELPHIFILES\\SOURCE"),
+       QStringLiteral("Ошибка при создании файла"));
+}
+
+void TForm35::SpeedButton2Click(QObject*) {
+  for (const ExerciseFiles& row : kExerciseFiles) {
+    if (!ExerciseFlags[std::size_t((row.series - 1) * 30 + row.number - 1)]) continue;
+    switch (row.routine) {
+      case Routine::ExerciseFile:
+        CopyFileName = U(row.names[0]);
+        CopyExerciseFile();
+        break;
+      case Routine::ThreeFiles:
+        for (std::size_t i = 0; i < 3; ++i) ThreeFiles[i] = U(row.names[i]);
+        CopyThreeFiles();
+        break;
+      case Routine::GifFiles:
+        GifFiles[0] = QStringLiteral("GIFImage.dcu");
+        GifFiles[1] = QStringLiteral("Music.wav");
+        for (FileIndex = 3; FileIndex <= 22; ++FileIndex)
+          GifFiles[FileIndex - 1] = QStringLiteral("%1.gif").arg(FileIndex - 2, 3, 10, QLatin1Char('0'));
+        CopyGifFiles();
+        break;
+      case Routine::ButtonFiles:
+        for (FileIndex = 1; FileIndex <= 18; ++FileIndex)
+          ButtonFiles[FileIndex - 1] = QStringLiteral("button%1.bmp").arg(int(FileIndex), 3, 10, QLatin1Char('0'));
+        CopyButtonFiles();
+        break;
+      case Routine::VisualFiles:
+        for (FileIndex = 1; FileIndex <= 20; ++FileIndex) VisualFiles[FileIndex - 1] = QStringLiteral("%1.bmp").arg(FileIndex);
+        CopyVisualFiles();
+        break;
+      case Routine::SourceArchive:
+        break;
+    }
+  }
+  if (!ExerciseFlags[std::size_t(ExerciseSlot415())]) return;
+  for (std::size_t i = 0; i < kSamplePrograms.size(); ++i) {
+    if (!SampleProgramFlags[i]) continue;
+    CopyFileName = U(kSamplePrograms[i].archive);
+    CopySourceArchive();
+  }
+}
+
+std::vector<std::pair<QString, int>> ExerciseMaterialFiles() {
+  // (path, kind): 0 a sample file, 1 a bitmap, 2 an animated GIF, 3 a sound
+  std::vector<std::pair<QString, int>> files;
+  auto kindOf = [](const QString& name) {
+    const QString lower = name.toLower();
+    return lower.endsWith(".bmp") ? 1 : lower.endsWith(".gif") ? 2 : lower.endsWith(".wav") ? 3 : 0;
+  };
+  for (const ExerciseFiles& row : kExerciseFiles)
+    for (const char* name : row.names)
+      if (name) files.emplace_back(QStringLiteral("files\\") + U(name), kindOf(U(name)));
+  files.emplace_back(QStringLiteral("files\\gif\\GIFImage.dcu"), 0);
+  files.emplace_back(QStringLiteral("files\\gif\\Music.wav"), 3);
+  for (int i = 1; i <= 20; ++i) files.emplace_back(QStringLiteral("files\\gif\\%1.gif").arg(i, 3, 10, QLatin1Char('0')), 2);
+  for (int i = 1; i <= 18; ++i)
+    files.emplace_back(QStringLiteral("files\\buttons\\button%1.bmp").arg(i, 3, 10, QLatin1Char('0')), 1);
+  for (int i = 1; i <= 20; ++i) files.emplace_back(QStringLiteral("files\\visual\\%1.bmp").arg(i), 1);
+  for (const SampleProgram& p : kSamplePrograms) files.emplace_back(QStringLiteral("files\\source\\") + U(p.archive), 0);
+  return files;
+}
