@@ -4,18 +4,6 @@
 TForm37* Form37 = nullptr;
 
 namespace {
-constexpr FontSpec kWhite{.color = clWhite};
-
-// Never shown on this screen: no article has figures of its own.
-constexpr std::array<FigureButtonSpec, 3> kButtons{{
-    {{.name = "Panel2", .left = 80, .top = 336, .width = 73, .height = 17, .caption = "Рисунок", .color = clOlive,
-      .font = kWhite}, true},
-    {{.name = "Panel18", .left = 72, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 1",
-      .color = clOlive, .font = kWhite}, false},
-    {{.name = "Panel19", .left = 152, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 2",
-      .color = clOlive, .font = kWhite}, false},
-}};
-
 constexpr std::array<ArticleSpec, 12> kLanguageArticles{{
     {"Panel3", "Основные понятия языка", "doc\\topic\\jazik\\jaz01.rtf", 1,
      "ОСНОВНЫЕ ПОНЯТИЯ ЯЗЫКА ПРОГРАММИРОВАНИЯ OBJECT PASCAL", 0, false, false},
@@ -79,7 +67,7 @@ const ArticleScreenSpec kLanguageScreen{
     .firstTop = 56,
     .initialTitle = "НАЗВАНИЕ СТАТЬИ",
     .iconAtStart = false,
-    .buttons = kButtons,
+    .buttons = kCommonFigureButtons,  // never shown here: no article has figures of its own
     .articles = kLanguageArticles,
     .figures = {},
 };

@@ -5,16 +5,13 @@
 TForm38* Form38 = nullptr;
 
 namespace {
-constexpr FontSpec kWhite{.color = clWhite};
+constexpr FontSpec kWhite = kFigureButtonFont;
 
 // All seven on one row at Top 432 of the form; an article shows one set only.
 constexpr std::array<FigureButtonSpec, 7> kButtons{{
-    {{.name = "Panel2", .left = 80, .top = 336, .width = 73, .height = 17, .caption = "Рисунок", .color = clOlive,
-      .font = kWhite}, true},
-    {{.name = "Panel18", .left = 72, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 1",
-      .color = clOlive, .font = kWhite}, false},
-    {{.name = "Panel19", .left = 152, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 2",
-      .color = clOlive, .font = kWhite}, false},
+    kCommonFigureButtons[0],
+    kCommonFigureButtons[1],
+    kCommonFigureButtons[2],
     {{.name = "Panel22", .left = 40, .top = 432, .width = 49, .height = 17, .caption = "Рис 1", .color = clOlive,
       .font = kWhite}, false},
     {{.name = "Panel23", .left = 96, .top = 432, .width = 49, .height = 17, .caption = "Рис 2", .color = clOlive,

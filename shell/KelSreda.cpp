@@ -5,18 +5,6 @@
 TForm36* Form36 = nullptr;
 
 namespace {
-constexpr FontSpec kWhite{.color = clWhite};
-
-// The figure buttons shared by the environment and reference screens, on one row at Top 432 of the form.
-constexpr std::array<FigureButtonSpec, 3> kButtons{{
-    {{.name = "Panel2", .left = 80, .top = 336, .width = 73, .height = 17, .caption = "Рисунок", .color = clOlive,
-      .font = kWhite}, true},
-    {{.name = "Panel18", .left = 72, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 1",
-      .color = clOlive, .font = kWhite}, false},
-    {{.name = "Panel19", .left = 152, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 2",
-      .color = clOlive, .font = kWhite}, false},
-}};
-
 constexpr unsigned kPair = kPanel18 | kPanel19;
 
 constexpr std::array<ArticleSpec, 10> kEnvironmentArticles{{
@@ -81,7 +69,7 @@ const ArticleScreenSpec kEnvironmentScreen{
     .firstTop = 64,
     .initialTitle = "НАЗВАНИЕ СТАТЬИ",
     .iconAtStart = true,
-    .buttons = kButtons,
+    .buttons = kCommonFigureButtons,
     .articles = kEnvironmentArticles,
     .figures = kEnvironmentFigures,
 };

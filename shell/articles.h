@@ -3,6 +3,7 @@
 // article view on the right, the figure buttons under the list, the marker beside it.
 #include "frame.h"
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,17 @@ struct FigureButtonSpec {
   PanelSpec panel;
   bool inGroupBox;  // Panel2 stands inside the list box, the others on the form
 };
+
+// "Рисунок" inside the list box and "Рисунок 1", "Рисунок 2" on the form, all on the row at Top 432.
+inline constexpr FontSpec kFigureButtonFont{.color = clWhite};
+inline constexpr std::array<FigureButtonSpec, 3> kCommonFigureButtons{{
+    {{.name = "Panel2", .left = 80, .top = 336, .width = 73, .height = 17, .caption = "Рисунок", .color = clOlive,
+      .font = kFigureButtonFont}, true},
+    {{.name = "Panel18", .left = 72, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 1",
+      .color = clOlive, .font = kFigureButtonFont}, false},
+    {{.name = "Panel19", .left = 152, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 2",
+      .color = clOlive, .font = kFigureButtonFont}, false},
+}};
 
 struct ArticleSpec {
   const char* panel;
