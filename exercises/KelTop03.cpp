@@ -2,6 +2,7 @@
 #include "Ishod.h"
 #include "Karta.h"
 #include "KelLogo.h"
+#include "KelUtil.h"
 #include "KelPict.h"
 #include "processes.h"
 
@@ -361,7 +362,7 @@ void TForm35::BeforeOpeningPlayers() { SampleProgramFlags.fill(false); }
 
 const ExerciseScreenEntry* TForm35::Current() const {
   for (const ExerciseScreenEntry& e : kExerciseScreens)
-    if (ExerciseFlags[std::size_t((e.series - 1) * 30 + e.number - 1)]) return &e;
+    if (ExerciseFlags[std::size_t(ExerciseSlot(e.series, e.number))]) return &e;
   return nullptr;
 }
 
@@ -433,7 +434,7 @@ void TForm35::FormHide(QObject*) {
 
 void TForm35::BitBtn3Click(QObject*) {
   for (const ExerciseScreenEntry& e : kExerciseScreens)
-    if (ExerciseFlags[std::size_t((e.series - 1) * 30 + e.number - 1)]) kp::StartProgram(ExampleProgram(e.series, e.number));
+    if (ExerciseFlags[std::size_t(ExerciseSlot(e.series, e.number))]) kp::StartProgram(ExampleProgram(e.series, e.number));
 }
 
 void TForm35::BitBtn4Click(QObject*) { RichEdit1->CopyToClipboard(); }
@@ -441,7 +442,7 @@ void TForm35::BitBtn4Click(QObject*) { RichEdit1->CopyToClipboard(); }
 void TForm35::BitBtn5Click(QObject*) {
   AboutBox3->Close();
   for (const ExerciseScreenEntry& e : kExerciseScreens) {
-    if (!ExerciseFlags[std::size_t((e.series - 1) * 30 + e.number - 1)] || (e.series == 4 && e.number == 15)) continue;
+    if (!ExerciseFlags[std::size_t(ExerciseSlot(e.series, e.number))] || (e.series == 4 && e.number == 15)) continue;
     AboutBox3->RichEdit1->LoadFromFile(ExampleListing(e.series, e.number));
     AboutBox3->SetVisible(true);
   }
@@ -451,7 +452,7 @@ void TForm35::FigureClick(const TPanel* button) {
   // Each row on its own: the flags are one-hot, so one row at most runs.
   for (const ExerciseFigure& f : kExerciseFigures)
     if (button->objectName() == QLatin1String(f.button) &&
-        ExerciseFlags[std::size_t((f.series - 1) * 30 + f.number - 1)])
+        ExerciseFlags[std::size_t(ExerciseSlot(f.series, f.number))])
       ShowFigure(QString::fromUtf8(f.title), QString::fromLatin1(f.file), f.W, f.H, f.w, f.h);
 }
 

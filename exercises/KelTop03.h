@@ -79,7 +79,6 @@ class TForm35 : public TScreen {
   void CopyGifFiles();
   void CopyVisualFiles();
   void CopySourceArchive();
-  static constexpr int ExerciseSlot415() { return 3 * 30 + 14; }
 };
 
 extern TForm35* Form35;

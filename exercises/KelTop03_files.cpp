@@ -1,5 +1,6 @@
 // The exercise screen's save button: the exercise's material files into "C:\DELPHIFILES".
 #include "KelLogo.h"
+#include "KelUtil.h"
 #include "KelTop03.h"
 #include "dialogs.h"
 #include "files.h"
@@ -136,7 +137,7 @@ void TForm35::CopySourceArchive() {
 
 void TForm35::SpeedButton2Click(QObject*) {
   for (const ExerciseFiles& row : kExerciseFiles) {
-    if (!ExerciseFlags[std::size_t((row.series - 1) * 30 + row.number - 1)]) continue;
+    if (!ExerciseFlags[std::size_t(ExerciseSlot(row.series, row.number))]) continue;
     switch (row.routine) {
       case Routine::ExerciseFile:
         CopyFileName = U(row.names[0]);
@@ -166,7 +167,7 @@ void TForm35::SpeedButton2Click(QObject*) {
         break;
     }
   }
-  if (!ExerciseFlags[std::size_t(ExerciseSlot415())]) return;
+  if (!ExerciseFlags[std::size_t(ExerciseSlot(4, 15))]) return;
   for (std::size_t i = 0; i < kSamplePrograms.size(); ++i) {
     if (!SampleProgramFlags[i]) continue;
     CopyFileName = U(kSamplePrograms[i].archive);
