@@ -256,9 +256,6 @@ namespace {
 constexpr FontSpec kFont{.height = PointsToHeight(8)};
 constexpr FontSpec kWhite{.height = PointsToHeight(8), .color = clWhite};
 constexpr FontSpec kOlive{.height = PointsToHeight(8), .color = clOlive};
-constexpr const char* kSmileFile = "xmages\\logo\\smile.gif";
-constexpr const char* kWinkFile = "xmages\\logo\\wink.gif";
-constexpr const char* kFlagFile = "xmages\\logo\\flag.gif";
 constexpr const char* kSourceFolder = "Папка С:\\DELPHIFILES\\SOURCE";
 
 PanelSpec FigureButton(const char* name, int left, int top, const char* caption) {
@@ -370,20 +367,14 @@ void TForm35::SpeedButton1Click(QObject*) {
   GroupBox2->hide();
   TimerTicks = 0;
   SaveHintShown = false;
-  SmileGif = std::make_shared<TGIFImage>();
-  SmileGif->LoadFromFile(QString::fromLatin1(kSmileFile));
-  SmileGif->Animate = true;
+  LoadAnimation(SmileGif, kSmileGifFile);
   SmileImage->Assign(*SmileGif);
-  WinkGif = std::make_shared<TGIFImage>();
-  WinkGif->LoadFromFile(QString::fromLatin1(kWinkFile));
-  WinkGif->Animate = true;
+  LoadAnimation(WinkGif, kWinkGifFile);
   WinkImage->Assign(*WinkGif);
   Timer1->SetEnabled(true);
   FlagImage->show();
   SaveFlagImage->hide();
-  FlagGif = std::make_shared<TGIFImage>();
-  FlagGif->LoadFromFile(QString::fromLatin1(kFlagFile));
-  FlagGif->Animate = true;
+  LoadAnimation(FlagGif, kFlagGifFile);
   FlagImage->Assign(*FlagGif);
   const ExerciseScreenEntry* e = Current();
   if (!e) return;
@@ -433,19 +424,18 @@ void TForm35::FormHide(QObject*) {
 }
 
 void TForm35::BitBtn3Click(QObject*) {
-  for (const ExerciseScreenEntry& e : kExerciseScreens)
-    if (ExerciseFlags[std::size_t(ExerciseSlot(e.series, e.number))]) kp::StartProgram(ExampleProgram(e.series, e.number));
+  if (const ExerciseScreenEntry* e = Current()) kp::StartProgram(ExampleProgram(e->series, e->number));
 }
 
 void TForm35::BitBtn4Click(QObject*) { RichEdit1->CopyToClipboard(); }
 
 void TForm35::BitBtn5Click(QObject*) {
   AboutBox3->Close();
-  for (const ExerciseScreenEntry& e : kExerciseScreens) {
-    if (!ExerciseFlags[std::size_t(ExerciseSlot(e.series, e.number))] || (e.series == 4 && e.number == 15)) continue;
-    AboutBox3->RichEdit1->LoadFromFile(ExampleListing(e.series, e.number));
-    AboutBox3->SetVisible(true);
-  }
+  const ExerciseScreenEntry* e = Current();
+  const QString listing = e ? ExampleListing(e->series, e->number) : QString();
+  if (listing.isEmpty()) return;  // 4:15 has none
+  AboutBox3->RichEdit1->LoadFromFile(listing);
+  AboutBox3->SetVisible(true);
 }
 
 void TForm35::FigureClick(const TPanel* button) {

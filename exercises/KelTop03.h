@@ -4,7 +4,6 @@
 #include "frame.h"
 
 #include <array>
-#include <utility>
 #include <vector>
 
 struct ExerciseScreenEntry {
@@ -90,6 +89,5 @@ QString ExampleProgram(int series, int number);
 QString ExampleListing(int series, int number);
 QString InstructionFile(int series, int number);
 
-// The material files the save button copies, as (path, kind): 0 a sample file, 1 a bitmap,
-// 2 an animated GIF, 3 a sound.
-std::vector<std::pair<QString, int>> ExerciseMaterialFiles();
+// The material files the save button copies, for the sample tree.
+std::vector<QString> ExerciseMaterialFiles();

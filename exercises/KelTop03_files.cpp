@@ -175,22 +175,17 @@ void TForm35::SpeedButton2Click(QObject*) {
   }
 }
 
-std::vector<std::pair<QString, int>> ExerciseMaterialFiles() {
-  // (path, kind): 0 a sample file, 1 a bitmap, 2 an animated GIF, 3 a sound
-  std::vector<std::pair<QString, int>> files;
-  auto kindOf = [](const QString& name) {
-    const QString lower = name.toLower();
-    return lower.endsWith(".bmp") ? 1 : lower.endsWith(".gif") ? 2 : lower.endsWith(".wav") ? 3 : 0;
-  };
+std::vector<QString> ExerciseMaterialFiles() {
+  std::vector<QString> files;
   for (const ExerciseFiles& row : kExerciseFiles)
     for (const char* name : row.names)
-      if (name) files.emplace_back(QStringLiteral("files\\") + U(name), kindOf(U(name)));
-  files.emplace_back(QStringLiteral("files\\gif\\GIFImage.dcu"), 0);
-  files.emplace_back(QStringLiteral("files\\gif\\Music.wav"), 3);
-  for (int i = 1; i <= 20; ++i) files.emplace_back(QStringLiteral("files\\gif\\%1.gif").arg(i, 3, 10, QLatin1Char('0')), 2);
+      if (name) files.push_back(QStringLiteral("files\\") + U(name));
+  files.push_back(QStringLiteral("files\\gif\\GIFImage.dcu"));
+  files.push_back(QStringLiteral("files\\gif\\Music.wav"));
+  for (int i = 1; i <= 20; ++i) files.push_back(QStringLiteral("files\\gif\\%1.gif").arg(i, 3, 10, QLatin1Char('0')));
   for (int i = 1; i <= 18; ++i)
-    files.emplace_back(QStringLiteral("files\\buttons\\button%1.bmp").arg(i, 3, 10, QLatin1Char('0')), 1);
-  for (int i = 1; i <= 20; ++i) files.emplace_back(QStringLiteral("files\\visual\\%1.bmp").arg(i), 1);
-  for (const SampleProgram& p : kSamplePrograms) files.emplace_back(QStringLiteral("files\\source\\") + U(p.archive), 0);
+    files.push_back(QStringLiteral("files\\buttons\\button%1.bmp").arg(i, 3, 10, QLatin1Char('0')));
+  for (int i = 1; i <= 20; ++i) files.push_back(QStringLiteral("files\\visual\\%1.bmp").arg(i));
+  for (const SampleProgram& p : kSamplePrograms) files.push_back(QStringLiteral("files\\source\\") + U(p.archive));
   return files;
 }

@@ -55,6 +55,19 @@ Qt::Alignment QtAlign(TAlignment a) {
   }
 }
 
+// A bitmap drawn transparently lets the background through wherever it has the colour of its
+// bottom-left pixel.
+QImage WithBottomLeftTransparent(QImage image) {
+  image.convertTo(QImage::Format_ARGB32);  // in place where the format allows
+  const QRgb key = image.pixel(0, image.height() - 1) | 0xFF000000u;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+  }
+  return image;
+}
+
 // Pictures stored with the forms decode like the content's: JPEG through libjpeg, BMP as BMP.
 QImage StoredPicture(const char* resource) {
   if (!resource || !*resource) return {};
@@ -196,16 +209,7 @@ TImage::~TImage() = default;
 void TImage::SetStill(QImage image, bool isBitmap) {
   movie_.reset();
   buffer_.reset();
-  if (transparent_ && isBitmap && !image.isNull()) {
-    // A transparent bitmap lets the background through wherever it has its bottom-left colour.
-    image.convertTo(QImage::Format_ARGB32);  // in place where the format allows
-    const QRgb key = image.pixel(0, image.height() - 1) | 0xFF000000u;
-    for (int y = 0; y < image.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < image.width(); ++x)
-        if ((line[x] | 0xFF000000u) == key) line[x] = 0;
-    }
-  }
+  if (transparent_ && isBitmap && !image.isNull()) image = WithBottomLeftTransparent(std::move(image));
   still_ = std::move(image);
   update();
 }
@@ -347,11 +351,7 @@ void TButton::keyPressEvent(QKeyEvent* e) {
 TBitBtn::TBitBtn(QWidget* parent, const ButtonSpec& spec) : TButton(parent, spec) {
   if (QImage glyph = StoredPicture(spec.glyph); !glyph.isNull()) {
     // A glyph's bottom-left colour is its transparent colour, as on a bitmap button.
-    glyph = glyph.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = glyph.pixel(0, glyph.height() - 1);
-    for (int y = 0; y < glyph.height(); ++y)
-      for (int x = 0; x < glyph.width(); ++x)
-        if (glyph.pixel(x, y) == key) glyph.setPixel(x, y, 0);
+    glyph = WithBottomLeftTransparent(std::move(glyph));
     setIcon(QIcon(QPixmap::fromImage(glyph)));
     setIconSize(glyph.size());
   }

@@ -62,9 +62,7 @@ void TForm1::FormCreate(QObject*) {
 void TForm1::Panel3Click(QObject*) { SwitchScreen(ScreenId::Form2); }
 
 void TForm1::BeforeOpeningPlayers() {
-  DiscGif = std::make_shared<TGIFImage>();
-  DiscGif->LoadFromFile(QString::fromLatin1(kDiscFile));
-  DiscGif->Animate = true;
+  LoadAnimation(DiscGif, kDiscFile);
   Image9->Assign(*DiscGif);
 }
 

@@ -1,54 +1,51 @@
 #include "content_catalogue.h"
 #include "KelKomp.h"
+#include "KelLogo.h"
 #include "KelTop03.h"
-#include "articles.h"
 #include "Unit1_listing.h"
+#include "articles.h"
 
 #include <QByteArray>
 
 #include <deque>
 
-// Declared beside the screen that owns the paths.
-std::vector<const char*> StartScreenFiles();
+namespace {
+// What a file is, by its extension in any letter case.
+ContentKind KindFor(const char* path) {
+  const QByteArray p = QByteArray(path).toLower();
+  if (p.endsWith(".rtf")) return ContentKind::Rtf;
+  if (p.endsWith(".jpg")) return ContentKind::Jpeg;
+  if (p.endsWith(".bmp")) return ContentKind::Bitmap;
+  if (p.endsWith(".gif")) return ContentKind::AnimatedGif;
+  if (p.endsWith(".wav")) return ContentKind::Wave;
+  if (p.endsWith(".pas")) return ContentKind::Listing;
+  return ContentKind::Sample;
+}
+}  // namespace
 
 std::vector<ContentFile> ContentCatalogue() {
   std::vector<ContentFile> files;
-  for (const char* path : StartScreenFiles()) {
-    const bool gif = QByteArray(path).endsWith(".gif");
-    files.push_back({path, gif ? ContentKind::AnimatedGif : ContentKind::Bitmap, "Delphi"});
-  }
-  for (const char* path : FrameDecorationFiles()) files.push_back({path, ContentKind::AnimatedGif, ""});
-  for (const char* path : FrameSoundFiles()) files.push_back({path, ContentKind::Wave, ""});
-  for (const ArticleContent& a : ArticleScreenFiles()) {
-    const QByteArray path = QByteArray(a.file).toLower();
-    const ContentKind kind = path.endsWith(".rtf")   ? ContentKind::Rtf
-                             : path.endsWith(".jpg") ? ContentKind::Jpeg
-                                                     : ContentKind::Bitmap;
-    files.push_back({.path = a.file, .kind = kind, .title = a.title, .width = a.w, .height = a.h});
-  }
-  for (const auto& [file, title] : ComponentReferenceFiles()) files.push_back({file, ContentKind::Rtf, title});
-  files.push_back({"programs\\prog2\\upr11\\Unit1.pas", ContentKind::Listing, "Двумерный массив чисел", kVostrelListing});
   // Paths built from the exercise numbers live as long as the catalogue does.
   static std::deque<QByteArray> built;  // a deque keeps every element where it is
   built.clear();
-  const auto material = ExerciseMaterialFiles();
-  constexpr ContentKind kKinds[] = {ContentKind::Sample, ContentKind::Bitmap, ContentKind::AnimatedGif, ContentKind::Wave};
-  for (const auto& [path, kind] : material) {
+  const auto add = [&](const char* path, const char* title, int w = 0, int h = 0) {
+    files.push_back({.path = path, .kind = KindFor(path), .title = title, .width = w, .height = h});
+  };
+  const auto addBuilt = [&](const QString& path, const char* title) {
     built.push_back(path.toUtf8());
-    files.push_back({built.back().constData(), kKinds[kind], "Образец"});
-  }
-  for (const ExerciseFigure& f : kExerciseFigures) {
-    const bool jpeg = QByteArray(f.file).toLower().endsWith(".jpg");
-    files.push_back({.path = f.file, .kind = jpeg ? ContentKind::Jpeg : ContentKind::Bitmap, .title = f.title,
-                     .width = f.w, .height = f.h});
-  }
+    add(built.back().constData(), title);
+  };
+  for (const char* path : StartScreenFiles()) add(path, "Delphi");
+  for (const char* path : FrameDecorationFiles()) add(path, "");
+  for (const char* path : FrameSoundFiles()) add(path, "");
+  for (const ArticleContent& a : ArticleScreenFiles()) add(a.file, a.title, a.w, a.h);
+  for (const auto& [file, title] : ComponentReferenceFiles()) add(file, title);
+  files.push_back({"programs\\prog2\\upr11\\Unit1.pas", ContentKind::Listing, "Двумерный массив чисел", kVostrelListing});
+  for (const QString& path : ExerciseMaterialFiles()) addBuilt(path, "Образец");
+  for (const ExerciseFigure& f : kExerciseFigures) add(f.file, f.title, f.w, f.h);
   for (const ExerciseScreenEntry& e : kExerciseScreens) {
-    built.push_back(InstructionFile(e.series, e.number).toUtf8());
-    files.push_back({built.back().constData(), ContentKind::Rtf, e.title});
-    const QString listing = ExampleListing(e.series, e.number);
-    if (listing.isEmpty()) continue;
-    built.push_back(listing.toUtf8());
-    files.push_back({built.back().constData(), ContentKind::Listing, e.title});
+    addBuilt(InstructionFile(e.series, e.number), e.title);
+    if (const QString listing = ExampleListing(e.series, e.number); !listing.isEmpty()) addBuilt(listing, e.title);
   }
   return files;
 }

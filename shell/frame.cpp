@@ -37,9 +37,6 @@ constexpr std::array<SectionItem, 5> kSections{{
     {"N4", "Библиотека VCL", ScreenId::Form59},
 }};
 
-constexpr const char* kFlagFile = "xmages\\logo\\flag.gif";
-constexpr const char* kSmileFile = "xmages\\logo\\smile.gif";
-constexpr const char* kWinkFile = "xmages\\logo\\wink.gif";
 }  // namespace
 
 const std::array<FrameSpec, 8> kFrames{{
@@ -187,21 +184,15 @@ void TScreen::Button2Click(QObject*) {
 
 void TScreen::FormShow(QObject*) {
   Timer1->SetEnabled(true);
-  FlagGif = std::make_shared<TGIFImage>();
-  FlagGif->LoadFromFile(QString::fromLatin1(kFlagFile));
-  FlagGif->Animate = true;
-  SmileGif = std::make_shared<TGIFImage>();
-  SmileGif->LoadFromFile(QString::fromLatin1(kSmileFile));
-  SmileGif->Animate = true;
+  LoadAnimation(FlagGif, kFlagGifFile);
+  LoadAnimation(SmileGif, kSmileGifFile);
   Image3->Assign(*FlagGif);
   Image4->Assign(*SmileGif);
   Image3->show();
   Image4->hide();
   if (!Marker) return;
   Marker->hide();
-  WinkGif = std::make_shared<TGIFImage>();
-  WinkGif->LoadFromFile(QString::fromLatin1(kWinkFile));
-  WinkGif->Animate = true;
+  LoadAnimation(WinkGif, kWinkGifFile);
   Marker->Assign(*WinkGif);
   Marker->setVisible(MarkerShown());
 }
@@ -238,4 +229,10 @@ std::vector<const char*> FrameSoundFiles() {
   return files;
 }
 
-std::vector<const char*> FrameDecorationFiles() { return {kFlagFile, kSmileFile, kWinkFile}; }
+std::vector<const char*> FrameDecorationFiles() { return {kFlagGifFile, kSmileGifFile, kWinkGifFile}; }
+
+void LoadAnimation(std::shared_ptr<TGIFImage>& holder, const char* file) {
+  holder = std::make_shared<TGIFImage>();
+  holder->Animate = true;
+  holder->LoadFromFile(QString::fromLatin1(file));
+}

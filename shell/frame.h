@@ -35,6 +35,15 @@ struct FrameSpec {
   FontSpec font{};
 };
 
+// The animated decorations the screens load anew at every showing.
+inline constexpr const char* kFlagGifFile = "xmages\\logo\\flag.gif";
+inline constexpr const char* kSmileGifFile = "xmages\\logo\\smile.gif";
+inline constexpr const char* kWinkGifFile = "xmages\\logo\\wink.gif";
+
+// A new animated picture into the holder, then the file into it: a failed load leaves the
+// holder with an empty picture, not the one of the last showing.
+void LoadAnimation(std::shared_ptr<TGIFImage>& holder, const char* file);
+
 // The footer's shade: each channel lowered by MulDiv(channel, percent, 100).
 TColor DarkenColor(TColor color, std::uint8_t percent);
 
