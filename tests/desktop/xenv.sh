@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Sourced by the real-desktop tests: a private X server (1280 x 1024) with openbox, polling
+# waits with time limits, and windows looked up by their exact title. Exits 77 (skipped) only
+# where the tools to start an X server are missing.
+set -u
+for tool in Xvfb openbox xdotool xdpyinfo xprop xwininfo; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+# Poll COMMAND until it succeeds or SECONDS pass.
+within() {
+  local seconds=$1; shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.2
+  done
+}
+
+fail() { echo "FAIL: $*"; [ -f "$work/program.log" ] && cat "$work/program.log"; exit 1; }
+
+# Starts the X server and the window manager; DISPLAY is set afterwards.
+start_desktop() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  pids+=($!)
+  within 30 test -s "$work/display" || fail "the X server did not start"
+  export DISPLAY=:$(head -n1 "$work/display")
+  within 30 xdpyinfo >/dev/null 2>&1 || fail "the X server does not answer"
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  within 30 wm_running || fail "the window manager did not start"
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Copies the content tree into the work folder and starts PROGRAM there; program_pid is set.
+start_program() {
+  local program=$1 tree=$2
+  mkdir -p "$work/tree"
+  cp -r "$tree"/. "$work/tree"/
+  (cd "$work/tree" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$program") >"$work/program.log" 2>&1 &
+  program_pid=$!
+  pids+=($program_pid)
+}
+
+window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+shown() { [ -n "$(window_of "$1")" ]; }
+hidden() { [ -z "$(window_of "$1")" ]; }
