@@ -35,106 +35,78 @@ const char* const kNoDevice =
     "the device manufacturer.";
 const char* const kNotOpen = "No MCI device open";
 
-std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::uint32_t Le32(const unsigned char* p) {
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-         (std::uint32_t(p[3]) << 24);
+// SDL's decoder hands back whole frames in one of these formats, whatever the file held.
+std::uint32_t BytesPerSample(SDL_AudioFormat format) {
+  switch (format) {
+    case AUDIO_U8: case AUDIO_S8: return 1;
+    case AUDIO_S16LSB: case AUDIO_S16MSB: case AUDIO_U16LSB: case AUDIO_U16MSB: return 2;
+    case AUDIO_S32LSB: case AUDIO_S32MSB: case AUDIO_F32LSB: case AUDIO_F32MSB: return 4;
+    default: return 0;
+  }
 }
 
-enum : std::uint16_t { kTagPcm = 1, kTagFloat = 3, kTagExtensible = 0xFFFE };
+// Float files may hold values beyond full scale, infinities and NaNs; SDL's converter
+// assumes [-1, 1].
+void ClampFloatSamples(unsigned char* samples, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    float x;
+    std::memcpy(&x, samples + 4 * i, 4);
+    x = std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f;
+    std::memcpy(samples + 4 * i, &x, 4);
+  }
+}
 
-// Tail shared by the KSDATAFORMAT_SUBTYPE_* GUIDs; the first two bytes carry the format tag.
-const unsigned char kSubtypeTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+}  // namespace
 
-// Decodes a RIFF/WAVE image to interleaved 16-bit stereo at the device rate.
-std::expected<std::vector<std::int16_t>, QString> DecodeWav(const QByteArray& file) {
-  const auto bad = std::unexpected(QString::fromLatin1(kNotPlayable));
-  const auto* p = reinterpret_cast<const unsigned char*>(file.constData());
-  const std::uint64_t size = std::uint64_t(file.size());
-  if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
+DecodedWav DecodeWav(const QByteArray& file) {
+  const DecodedWav bad{{}, QString::fromLatin1(kNotPlayable)};
+  if (file.isEmpty() || file.size() > kMaxFileBytes) return bad;
+  const SdlAudioApi* sdl = SdlAudio();
+  if (!sdl) return {{}, QString::fromLatin1(kNoDevice)};
+
+  // SDL's own reader knows PCM, float, A-law, mu-law, MS and IMA ADPCM, and the extensible
+  // header. It needs no SDL_Init; the stream is closed by the call.
+  SDL_RWops* stream = sdl->RWFromConstMem(file.constData(), int(file.size()));
+  if (!stream) return bad;
+  SDL_AudioSpec spec{};
+  Uint8* raw = nullptr;
+  Uint32 rawBytes = 0;
+  if (!sdl->LoadWAV_RW(stream, 1, &spec, &raw, &rawBytes)) return bad;
+  const std::unique_ptr<Uint8, decltype(sdl->FreeWAV)> decoded(raw, sdl->FreeWAV);
+
+  const std::uint32_t sampleBytes = BytesPerSample(spec.format);
+  if (sampleBytes == 0 || spec.channels < 1 || spec.channels > 2 || spec.freq < 0 ||
+      std::uint32_t(spec.freq) < kMinSourceRate || std::uint32_t(spec.freq) > kMaxSourceRate)
     return bad;
-
-  // The RIFF size is often wrong in the wild, so the file's own end bounds the walk.
-  std::uint64_t fmtOff = 0, fmtLen = 0, dataOff = 0, dataLen = 0;
-  bool haveFmt = false, haveData = false;
-  std::uint64_t off = 12;
-  while (off + 8 <= size && !(haveFmt && haveData)) {
-    const std::uint64_t chunkSize = Le32(p + off + 4);
-    const std::uint64_t body = off + 8;
-    const std::uint64_t avail = std::min(chunkSize, size - body);
-    if (!haveFmt && std::memcmp(p + off, "fmt ", 4) == 0) {
-      haveFmt = true; fmtOff = body; fmtLen = avail;
-    } else if (!haveData && std::memcmp(p + off, "data", 4) == 0) {
-      haveData = true; dataOff = body; dataLen = avail;
-    }
-    off = body + chunkSize + (chunkSize & 1);
-  }
-  if (!haveFmt || !haveData || fmtLen < 16) return bad;
-
-  const unsigned char* f = p + fmtOff;
-  std::uint16_t tag = Le16(f);
-  const std::uint16_t channels = Le16(f + 2);
-  const std::uint32_t rate = Le32(f + 4);
-  const std::uint16_t bits = Le16(f + 14);
-  if (tag == kTagExtensible) {
-    if (fmtLen < 40 || std::memcmp(f + 26, kSubtypeTail, sizeof kSubtypeTail) != 0) return bad;
-    tag = Le16(f + 24);
-  }
-  if (channels < 1 || channels > 2 || rate < kMinSourceRate || rate > kMaxSourceRate) return bad;
-
-  SDL_AudioFormat format = 0;
-  if (tag == kTagPcm && bits == 8) format = AUDIO_U8;
-  else if (tag == kTagPcm && bits == 16) format = AUDIO_S16LSB;
-  else if (tag == kTagPcm && (bits == 24 || bits == 32)) format = AUDIO_S32SYS;
-  else if (tag == kTagFloat && bits == 32) format = AUDIO_F32SYS;
-  else return bad;
-
-  const std::uint64_t inFrame = std::uint64_t(channels) * (bits / 8);
-  const std::uint64_t frames = dataLen / inFrame;
-  if (frames == 0) return std::vector<std::int16_t>{};
-  if (frames * kRate / rate > kMaxDeviceFrames) return bad;
+  const std::uint64_t inFrame = std::uint64_t(spec.channels) * sampleBytes;
+  const std::uint64_t frames = rawBytes / inFrame;
+  if (frames == 0) return {};
+  if (frames * kRate / std::uint64_t(spec.freq) > kMaxDeviceFrames) return bad;
 
   // SDL_AudioCVT rather than SDL_AudioStream: the stream's flush in SDL 2.26 drops
   // the resampler's tail, cutting short cues noticeably.
-  const SdlAudioApi* sdl = SdlAudio();
-  if (!sdl) return std::unexpected(QString::fromLatin1(kNoDevice));
   SDL_AudioCVT cvt;
-  if (sdl->BuildAudioCVT(&cvt, format, Uint8(channels), int(rate), AUDIO_S16SYS, kChannels, kRate) < 0)
+  if (sdl->BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels, kRate) < 0)
     return bad;
-  const std::uint64_t samples = frames * channels;
-  // SDL has no 24-bit format, so 24 and 32 bits go in as native 32-bit words.
-  const std::uint64_t inputBytes = bits >= 24 ? samples * 4 : frames * inFrame;
-  if (inputBytes * std::uint64_t(std::max(cvt.len_mult, 1)) > INT_MAX) return bad;
-  std::vector<unsigned char> work(std::size_t(inputBytes) * std::size_t(std::max(cvt.len_mult, 1)));
-
-  const unsigned char* src = p + dataOff;
-  if (bits < 24) {
-    std::memcpy(work.data(), src, std::size_t(inputBytes));
-  } else {
-    for (std::uint64_t i = 0; i < samples; ++i) {
-      const std::uint32_t v = bits == 24 ? (std::uint32_t(src[3 * i]) << 8) |
-                                               (std::uint32_t(src[3 * i + 1]) << 16) |
-                                               (std::uint32_t(src[3 * i + 2]) << 24)
-                                         : Le32(src + 4 * i);
-      if (tag == kTagFloat) {
-        float x;
-        std::memcpy(&x, &v, 4);
-        x = std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f;
-        std::memcpy(work.data() + 4 * i, &x, 4);
-      } else {
-        std::memcpy(work.data() + 4 * i, &v, 4);
-      }
-    }
-  }
+  const std::uint64_t inputBytes = frames * inFrame;
+  const std::uint64_t mult = std::uint64_t(std::max(cvt.len_mult, 1));
+  if (inputBytes * mult > INT_MAX) return bad;
+  std::vector<unsigned char> work(std::size_t(inputBytes * mult));
+  std::memcpy(work.data(), decoded.get(), std::size_t(inputBytes));
+  if (SDL_AUDIO_ISFLOAT(spec.format)) ClampFloatSamples(work.data(), std::size_t(frames * spec.channels));
   cvt.buf = work.data();
   cvt.len = int(inputBytes);
   if (cvt.needed && sdl->ConvertAudio(&cvt) < 0) return bad;
   const std::size_t outBytes = cvt.needed ? std::size_t(cvt.len_cvt) : std::size_t(inputBytes);
-  std::vector<std::int16_t> pcm(outBytes / (sizeof(std::int16_t) * kChannels) * kChannels);
-  std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(std::int16_t));
-  return pcm;
+  // Resampling a frame or two can leave less than one device frame.
+  DecodedWav result;
+  result.pcm.resize(outBytes / (sizeof(std::int16_t) * kChannels) * kChannels);
+  if (!result.pcm.empty())
+    std::memcpy(result.pcm.data(), work.data(), result.pcm.size() * sizeof(std::int16_t));
+  return result;
 }
+
+namespace {
 
 std::expected<std::vector<std::int16_t>, QString> LoadWav(const QString& path) {
   const QFileInfo info(path);
@@ -143,7 +115,9 @@ std::expected<std::vector<std::int16_t>, QString> LoadWav(const QString& path) {
     return std::unexpected(QString::fromLatin1(kNotPlayable));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::unexpected(QString::fromLatin1(kNotPlayable));
-  return DecodeWav(file.readAll());
+  DecodedWav wav = DecodeWav(file.readAll());
+  if (!wav.error.isEmpty()) return std::unexpected(wav.error);
+  return std::move(wav.pcm);
 }
 
 }  // namespace
@@ -260,7 +234,12 @@ private:
 
 }  // namespace
 
-TMediaPlayer::TMediaPlayer(QString name) : m_name(std::move(name)) { Engine::Instance(); }
+TMediaPlayer::TMediaPlayer(QString name) : m_name(std::move(name)) {
+  Engine::Instance();
+  // Players are made with their screens, well before the first Open: SDL's libraries load
+  // meanwhile, off the way to the first window.
+  PreloadSdlAudio();
+}
 
 TMediaPlayer::~TMediaPlayer() { Stop(); }
 

@@ -3,6 +3,7 @@
 // Invisible WAV player in the manner of the VCL TMediaPlayer, played through
 // one process-wide SDL audio device that mixes every sounding player.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -16,6 +17,15 @@ namespace kp {
 
 // Raised by media operations; the application's dispatcher shows Message in an error box.
 struct MediaError : EVclError { using EVclError::EVclError; };
+
+// A RIFF/WAVE image decoded for the shared device: interleaved 16-bit stereo at
+// AudioTestClock::SampleRate() frames per second. On failure `pcm` is empty and `error` holds
+// the text Open raises; a file without a single frame decodes to no samples and no error.
+struct DecodedWav {
+  std::vector<std::int16_t> pcm;
+  QString error;
+};
+DecodedWav DecodeWav(const QByteArray& file);
 
 class TMediaPlayer {
 public:

@@ -1,5 +1,5 @@
 #pragma once
-// SDL's audio functions, loaded when the first sound is opened. SDL brings some thirty
+// SDL's audio functions, loaded when the first sound player is made. SDL brings some thirty
 // libraries with it (sound servers, codecs, window systems) that a program without sound, such
 // as Vostrel, never needs to map.
 #include <SDL.h>
@@ -11,15 +11,24 @@ struct SdlAudioApi {
   decltype(&::SDL_QuitSubSystem) QuitSubSystem;
   decltype(&::SDL_WasInit) WasInit;
   decltype(&::SDL_Quit) Quit;
+  decltype(&::SDL_SetHint) SetHint;
   decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
   decltype(&::SDL_PauseAudioDevice) PauseAudioDevice;
   decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
   decltype(&::SDL_BuildAudioCVT) BuildAudioCVT;
   decltype(&::SDL_ConvertAudio) ConvertAudio;
-  bool audioReady;  // the audio subsystem initialised
+  decltype(&::SDL_RWFromConstMem) RWFromConstMem;
+  decltype(&::SDL_LoadWAV_RW) LoadWAV_RW;
+  decltype(&::SDL_FreeWAV) FreeWAV;
+  bool audioReady;  // the audio subsystem initialised; decoding works without it
 };
 
-// The loaded functions, SDL's audio initialised; null when SDL cannot be loaded.
+// Starts loading SDL and initialising its audio on a thread of its own, so that the first
+// sound does not wait for SDL's libraries. Harmless when called again or after SdlAudio().
+void PreloadSdlAudio();
+
+// The loaded functions, SDL's audio initialised if a device driver could start; null when SDL
+// cannot be loaded. Waits for a load that PreloadSdlAudio started.
 const SdlAudioApi* SdlAudio();
 
 }  // namespace kp

@@ -76,6 +76,14 @@ QByteArray SimpleWav(int frames, qint16 value = 1000) {
   return Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(frames, value, value)}});
 }
 
+// Cue files as Windows programs write them, kept under tests/fixtures/wav: a 400 Hz tone at
+// half of full scale.
+QByteArray Fixture(const QString& name) {
+  QFile f(QFINDTESTDATA("fixtures/wav/" + name));
+  if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+  return f.readAll();
+}
+
 struct Thrown {
   bool thrown = false;
   QString message;
@@ -168,6 +176,11 @@ private slots:
         << 100 << -300 << 300 << 0;
     QTest::newRow("empty data chunk") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", {}}})
                                       << 0 << 0 << 0 << 0;
+    // Less than one device frame once resampled.
+    QTest::newRow("one frame at 384 kHz") << Riff({{"fmt ", Fmt(1, 2, 384000, 16)}, {"data", Pcm16(1, 5, 5)}})
+                                          << 0 << 0 << 0 << 0;
+    QTest::newRow("one 32-bit frame at 96 kHz") << Riff({{"fmt ", Fmt(1, 2, 96000, 32)}, {"data", QByteArray(8, '\x11')}})
+                                                << 0 << 0 << 0 << 0;
   }
 
   void opensPlayableWav() {
@@ -225,6 +238,7 @@ private slots:
                                       << "file" << kNotPlayable;
     QTest::newRow("extensible with unknown subtype")
         << Riff({{"fmt ", FmtExtensible(2, 2, 44100, 16)}, {"data", Pcm16(10, 1, 1)}}) << "file" << kNotPlayable;
+    QTest::newRow("one frame that does not fill its block") << Fixture("wav-zero-frames.wav") << "file" << kNotPlayable;
   }
 
   void openFails() {
@@ -243,6 +257,68 @@ private slots:
     QCOMPARE(t.message, message);
     QVERIFY(!player.IsOpen());
     QCOMPARE(Catch([&] { player.Play(); }).message, kNotOpen);
+  }
+
+  void decodesWindowsCueFormats_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("frames");     // device frames, ADPCM padded to whole blocks
+    QTest::addColumn<int>("tolerance");  // against the 16-bit PCM tone, per sample
+    QTest::newRow("PCM 16-bit stereo 11025 Hz") << "pcm16-stereo.wav" << 880 << 0;
+    QTest::newRow("float 32-bit") << "float32.wav" << 1102 << 8;
+    QTest::newRow("A-law") << "alaw.wav" << 1102 << 700;
+    QTest::newRow("mu-law") << "mulaw.wav" << 1102 << 600;
+    QTest::newRow("MS ADPCM") << "msadpcm.wav" << 2756 << 800;
+    QTest::newRow("IMA ADPCM") << "imaadpcm.wav" << 2784 << 1200;
+  }
+
+  // Every format the device plays on Windows sounds the same tone here.
+  void decodesWindowsCueFormats() {
+    QFETCH(QString, name);
+    QFETCH(int, frames);
+    QFETCH(int, tolerance);
+
+    const kp::DecodedWav reference = kp::DecodeWav(Fixture("pcm16.wav"));
+    QVERIFY2(reference.error.isEmpty(), qPrintable(reference.error));
+    QCOMPARE(reference.pcm.size(), std::size_t(1102 * 2));
+
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("cue.wav", Fixture(name));
+    player.Open();
+    QVERIFY2(qAbs(player.LengthFrames() - frames) <= 2, qPrintable(QString::number(player.LengthFrames())));
+    player.Play();
+    const auto out = AudioTestClock::Advance(int(player.LengthFrames()));
+    QCOMPARE(out.size(), std::size_t(player.LengthFrames()) * 2);
+
+    // Half of full scale; both channels of a mono cue alike.
+    const auto peak = *std::max_element(out.begin(), out.end());
+    QVERIFY2(peak > 15000 && peak < 18000, qPrintable(QString::number(peak)));
+    if (name == "pcm16-stereo.wav") return;  // another rate: its own tone
+    int worst = 0;
+    for (std::size_t i = 0; i < reference.pcm.size(); i += 2) {
+      QCOMPARE(out[i], out[i + 1]);
+      worst = std::max(worst, qAbs(out[i] - reference.pcm[i]));
+    }
+    QVERIFY2(worst <= tolerance, qPrintable(QString::number(worst)));
+  }
+
+  void decodeWavReportsTheOpenTexts_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("samples");
+    QTest::newRow("empty") << QByteArray() << kNotPlayable << 0;
+    QTest::newRow("zero-frame fixture") << Fixture("wav-zero-frames.wav") << kNotPlayable << 0;
+    QTest::newRow("empty data chunk") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", {}}}) << QString() << 0;
+    QTest::newRow("ten frames") << SimpleWav(10) << QString() << 20;
+  }
+
+  // The decoder the player uses, reachable on its own.
+  void decodeWavReportsTheOpenTexts() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, error);
+    QFETCH(int, samples);
+    const kp::DecodedWav wav = kp::DecodeWav(file);
+    QCOMPARE(wav.error, error);
+    QCOMPARE(wav.pcm.size(), std::size_t(samples));
   }
 
   void failedReopenLeavesPlayerClosed() {
