@@ -64,6 +64,7 @@ struct JpegErrorManager {
 struct JpegDecoder {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
+    jpeg_progress_mgr progress;
 };
 
 [[noreturn]] void JpegErrorExit(j_common_ptr cinfo)
@@ -72,6 +73,33 @@ struct JpegDecoder {
 }
 
 void JpegSilentMessage(j_common_ptr) {}
+
+// Ordinary progressive files have ten to twenty scans; a crafted one repeats tiny scans,
+// each a pass over the whole image, to keep the decoder busy. With the memory bound below,
+// a hundred scans of the largest image libjpeg may then hold take about a second.
+constexpr int kMaxJpegScans = 100;
+// Multi-scan files keep every coefficient of the image in memory: 48 MB for a 4000 x 3000
+// photo with 4:4:4 colour. Beyond this the header lies about the size of a tiny file.
+constexpr long kMaxJpegMemory = 256L * 1024 * 1024;
+
+void JpegProgress(j_common_ptr common)
+{
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number > kMaxJpegScans)
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+}
+
+// Figures are drawn scaled down into their picture area, which never exceeds the screen;
+// libjpeg decodes a half, a quarter or an eighth of the size directly, at a fraction of the
+// cost, whenever that still covers the largest area.
+unsigned JpegScaleDenom(JDIMENSION width, JDIMENSION height)
+{
+    const JDIMENSION longSide = std::max(width, height);
+    unsigned denom = 1;
+    while (denom < 8 && longSide / (denom * 2) >= JDIMENSION(kJpegFigureSide))
+        denom *= 2;
+    return denom;
+}
 
 // Returns false after a libjpeg error; the code is in err.pub.msg_code.
 bool ReadJpegHeader(JpegDecoder& d, const unsigned char* data, unsigned long size)
@@ -82,8 +110,13 @@ bool ReadJpegHeader(JpegDecoder& d, const unsigned char* data, unsigned long siz
     if (setjmp(d.err.jump))
         return false;
     jpeg_create_decompress(&d.cinfo);
+    d.cinfo.mem->max_memory_to_use = kMaxJpegMemory;
+    d.progress.progress_monitor = JpegProgress;
+    d.cinfo.progress = &d.progress;
     jpeg_mem_src(&d.cinfo, data, size);
     jpeg_read_header(&d.cinfo, TRUE);
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = JpegScaleDenom(d.cinfo.image_width, d.cinfo.image_height);
     switch (d.cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE:
         d.cinfo.out_color_space = JCS_GRAYSCALE;
@@ -161,10 +194,12 @@ std::expected<QImage, QString> DecodeJpeg(const QByteArray& data)
                         static_cast<unsigned long>(data.size())))
         return std::unexpected(JpegError(decoder.err.pub.msg_code));
 
+    const qint64 imageWidth = decoder.cinfo.image_width;
+    const qint64 imageHeight = decoder.cinfo.image_height;
+    if (imageWidth > kMaxJpegSide || imageHeight > kMaxJpegSide || imageWidth * imageHeight > kMaxJpegPixels)
+        return std::unexpected(JpegError(JERR_IMAGE_TOO_BIG));
     const qint64 width = decoder.cinfo.output_width;
     const qint64 height = decoder.cinfo.output_height;
-    if (width > kMaxJpegSide || height > kMaxJpegSide || width * height > kMaxJpegPixels)
-        return std::unexpected(JpegError(JERR_IMAGE_TOO_BIG));
 
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB888);
     if (image.isNull())

@@ -23,6 +23,8 @@ std::expected<QImage, QString> DecodeBmp(const QByteArray& data);
 // libjpeg decoder; the result is QImage::Format_RGB888 whatever the JPEG
 // colour space (RGB/YCbCr, grayscale, CMYK/YCCK with Adobe inverted values).
 // A file truncated after its header decodes to a partial, grey-filled image.
+// A picture whose longer side is at least twice kJpegFigureSide comes out
+// halved (up to three times) as long as it stays at least that long.
 std::expected<QImage, QString> DecodeJpeg(const QByteArray& data);
 
 // Checks that data is a GIF whose first frame decodes; the animation itself is
@@ -37,5 +39,7 @@ std::expected<GifInfo, QString> ProbeGif(const QByteArray& data);
 // allocate gigabytes.
 inline constexpr int kMaxJpegSide = 16384;
 inline constexpr qint64 kMaxJpegPixels = 100'000'000;
+// No figure area is larger than a screen; this covers a 4K screen either way up.
+inline constexpr int kJpegFigureSide = 4096;
 
 }  // namespace kp

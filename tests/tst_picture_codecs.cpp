@@ -1,10 +1,12 @@
 #include "picture_codecs.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QMovie>
 #include <QTest>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -18,7 +20,8 @@ namespace {
 // Fixtures are written with libjpeg itself so that the suite needs no Qt
 // JPEG plugin. `pixel(x, y, out)` fills `components` samples.
 QByteArray EncodeJpeg(int width, int height, J_COLOR_SPACE space, int components,
-                      const std::function<void(int, int, unsigned char*)>& pixel)
+                      const std::function<void(int, int, unsigned char*)>& pixel,
+                      bool progressive = false)
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
@@ -33,6 +36,8 @@ QByteArray EncodeJpeg(int width, int height, J_COLOR_SPACE space, int components
     cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 95, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     QByteArray row(width * components, '\0');
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -59,16 +64,54 @@ QByteArray TwoColourJpeg()
     });
 }
 
-// Rewrites the frame size in the SOF marker, leaving the rest of the file valid.
+// Rewrites the frame size in the SOF marker (baseline or progressive), leaving the rest of
+// the file valid.
 QByteArray WithJpegSize(QByteArray jpeg, int width, int height)
 {
-    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    if (sof < 0)
+        sof = jpeg.indexOf("\xFF\xC2");
     Q_ASSERT(sof > 0);
     jpeg[sof + 5] = char(height >> 8);
     jpeg[sof + 6] = char(height & 0xFF);
     jpeg[sof + 7] = char(width >> 8);
     jpeg[sof + 8] = char(width & 0xFF);
     return jpeg;
+}
+
+// 16x16, progressive: ten scans, the last one a refinement of the luminance.
+QByteArray ProgressiveJpeg(J_COLOR_SPACE space = JCS_RGB, int components = 3)
+{
+    return EncodeJpeg(16, 16, space, components, [components](int, int, unsigned char* p) {
+        std::fill_n(p, components, 90);
+    }, true);
+}
+
+// The file's last scan repeated until the file holds `scans` of them; libjpeg only warns
+// about a scan that refines nothing.
+QByteArray WithScans(const QByteArray& jpeg, int scans)
+{
+    const qsizetype last = jpeg.lastIndexOf("\xFF\xDA");
+    const qsizetype end = jpeg.lastIndexOf("\xFF\xD9");
+    Q_ASSERT(last > 0 && end > last);
+    const int has = int(jpeg.count("\xFF\xDA"));
+    return jpeg.left(end) + jpeg.mid(last, end - last).repeated(scans - has) + jpeg.mid(end);
+}
+
+// What a camera writes: smooth colour, not flat, so that every block holds data.
+QColor PhotoColour(int x, int y, QSize size)
+{
+    return QColor(x * 255 / size.width(), y * 255 / size.height(), 255 - x * 255 / size.width());
+}
+
+QByteArray PhotoJpeg(QSize size, bool progressive)
+{
+    return EncodeJpeg(size.width(), size.height(), JCS_RGB, 3, [size](int x, int y, unsigned char* p) {
+        const QColor c = PhotoColour(x, y, size);
+        p[0] = static_cast<unsigned char>(c.red());
+        p[1] = static_cast<unsigned char>(c.green());
+        p[2] = static_cast<unsigned char>(c.blue());
+    }, progressive);
 }
 
 QByteArray BmpBytes(const QImage& image)
@@ -192,6 +235,10 @@ private slots:
     void decodesGrayscaleJpeg();
     void decodesAdobeCmykJpeg();
     void truncatedJpegKeepsDecodedHeader();
+    void hostileJpegFailsFast_data();
+    void hostileJpegFailsFast();
+    void largeJpeg_data();
+    void largeJpeg();
     void failures_data();
     void failures();
     void probesAnimatedGif_data();
@@ -298,6 +345,73 @@ void TestPictureCodecs::truncatedJpegKeepsDecodedHeader()
     QVERIFY2(decoded.has_value(), qPrintable(ErrorOf(decoded)));
     QCOMPARE(decoded->size(), QSize(16, 64));
     CompareColour(*decoded, 8, 60, QColor(128, 128, 128), 2);
+}
+
+void TestPictureCodecs::hostileJpegFailsFast_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("error");  // empty: decodes, at a size a figure can use
+    QTest::addColumn<QSize>("size");
+
+    const QByteArray progressive = ProgressiveJpeg();
+    QVERIFY(progressive.size() < 700);
+    QTest::newRow("progressive, claims 16384x6103") << WithJpegSize(progressive, 16384, 6103)
+                                                    << JpegError(JERR_NO_BACKING_STORE) << QSize();
+    QTest::newRow("progressive, 2000 scans") << WithScans(progressive, 2000)
+                                             << JpegError(JERR_BAD_PROGRESSION) << QSize();
+    const QByteArray large = WithJpegSize(progressive, 8192, 8192);
+    QTest::newRow("progressive 8192x8192, 100 scans") << WithScans(large, 100) << QString() << QSize(4096, 4096);
+    QTest::newRow("progressive 8192x8192, 101 scans") << WithScans(large, 101)
+                                                      << JpegError(JERR_BAD_PROGRESSION) << QSize();
+    // The most blocks one scan can cover within the memory bound.
+    QTest::newRow("grey progressive 10000x10000, 100 scans")
+        << WithScans(WithJpegSize(ProgressiveJpeg(JCS_GRAYSCALE, 1), 10000, 10000), 100) << QString()
+        << QSize(5000, 5000);
+    // What is missing of a baseline file decodes grey, as for any truncated file.
+    QTest::newRow("baseline, claims 16384x6103") << WithJpegSize(TwoColourJpeg(), 16384, 6103)
+                                                 << QString() << QSize(4096, 1526);
+}
+
+// A crafted file of a few hundred bytes costs the viewer no more than a second or so.
+void TestPictureCodecs::hostileJpegFailsFast()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, error);
+    QFETCH(QSize, size);
+    QElapsedTimer timer;
+    timer.start();
+    const auto decoded = kp::DecodeJpeg(data);
+    const qint64 ms = timer.elapsed();
+    qInfo("%lld bytes decoded in %lld ms", qlonglong(data.size()), ms);
+    QCOMPARE(ErrorOf(decoded), error);
+    if (decoded)
+        QCOMPARE(decoded->size(), size);
+    QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+}
+
+void TestPictureCodecs::largeJpeg_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("4000x3000 baseline") << QSize(4000, 3000) << false << QSize(4000, 3000);
+    QTest::newRow("4000x3000 progressive") << QSize(4000, 3000) << true << QSize(4000, 3000);
+    // Twice as long as any figure area: decoded at half the size.
+    QTest::newRow("8200x1000 baseline") << QSize(8200, 1000) << false << QSize(4100, 500);
+}
+
+// Honest photos load, at full size while a figure can show every pixel of them.
+void TestPictureCodecs::largeJpeg()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, progressive);
+    QFETCH(QSize, decoded);
+    const auto image = kp::DecodeJpeg(PhotoJpeg(size, progressive));
+    QVERIFY2(image.has_value(), qPrintable(ErrorOf(image)));
+    QCOMPARE(image->size(), decoded);
+    const int scale = size.width() / decoded.width();
+    for (const QPoint at : {QPoint(100, 100), QPoint(3000, 800), QPoint(3900, 900)})
+        CompareColour(*image, at.x() / scale, at.y() / scale, PhotoColour(at.x(), at.y(), size), 8);
 }
 
 void TestPictureCodecs::failures_data()
