@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -104,6 +105,7 @@ class TestMediaPlayer : public QObject {
 
   std::unique_ptr<QTemporaryDir> m_dir;
   QStringList m_log;
+  struct sigaction m_sigint {}, m_sigterm {};
 
   QString Write(const QString& name, const QByteArray& bytes) {
     const QString path = m_dir->filePath(name);
@@ -115,6 +117,9 @@ class TestMediaPlayer : public QObject {
 private slots:
   void initTestCase() {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    // Before the first player: SDL is not loaded yet.
+    sigaction(SIGINT, nullptr, &m_sigint);
+    sigaction(SIGTERM, nullptr, &m_sigterm);
   }
 
   void init() {
@@ -528,6 +533,20 @@ private slots:
     second.Play();
     second.Close();
     QVERIFY(!second.IsPlaying());
+  }
+
+  // The program's own handling of SIGINT and SIGTERM stays in place once SDL has started.
+  void sdlLeavesSignalHandlersAlone() {
+    AudioTestClock::Uninstall();
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("a.wav", SimpleWav(100));
+    player.Open();
+    player.Play();
+    struct sigaction sigint {}, sigterm {};
+    sigaction(SIGINT, nullptr, &sigint);
+    sigaction(SIGTERM, nullptr, &sigterm);
+    QCOMPARE(reinterpret_cast<void*>(sigint.sa_handler), reinterpret_cast<void*>(m_sigint.sa_handler));
+    QCOMPARE(reinterpret_cast<void*>(sigterm.sa_handler), reinterpret_cast<void*>(m_sigterm.sa_handler));
   }
 };
 
