@@ -24,7 +24,9 @@ std::expected<QImage, QString> DecodeBmp(const QByteArray& data);
 // colour space (RGB/YCbCr, grayscale, CMYK/YCCK with Adobe inverted values).
 // A file truncated after its header decodes to a partial, grey-filled image.
 // A picture whose longer side is at least twice kJpegFigureSide comes out
-// halved (up to three times) as long as it stays at least that long.
+// halved (up to three times) as long as it stays at least that long. A file
+// with more than a hundred scans, or whose scans need more memory than any
+// figure, fails like a damaged one.
 std::expected<QImage, QString> DecodeJpeg(const QByteArray& data);
 
 // Checks that data is a GIF whose first frame decodes; the animation itself is

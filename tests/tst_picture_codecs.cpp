@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMovie>
 #include <QTest>
 
@@ -77,6 +78,15 @@ QByteArray WithJpegSize(QByteArray jpeg, int width, int height)
     jpeg[sof + 7] = char(width >> 8);
     jpeg[sof + 8] = char(width & 0xFF);
     return jpeg;
+}
+
+// Files of a few hundred bytes whose headers claim 100 megapixels, kept under tests/fixtures/jpeg.
+QByteArray Fixture(const QString& name)
+{
+    QFile file(QFINDTESTDATA("fixtures/jpeg/" + name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
 }
 
 // 16x16, progressive: ten scans, the last one a refinement of the luminance.
@@ -355,7 +365,7 @@ void TestPictureCodecs::hostileJpegFailsFast_data()
 
     const QByteArray progressive = ProgressiveJpeg();
     QVERIFY(progressive.size() < 700);
-    QTest::newRow("progressive, claims 16384x6103") << WithJpegSize(progressive, 16384, 6103)
+    QTest::newRow("progressive, claims 16384x6103") << Fixture("progressive-16384x6103.jpg")
                                                     << JpegError(JERR_NO_BACKING_STORE) << QSize();
     QTest::newRow("progressive, 2000 scans") << WithScans(progressive, 2000)
                                              << JpegError(JERR_BAD_PROGRESSION) << QSize();
@@ -368,7 +378,7 @@ void TestPictureCodecs::hostileJpegFailsFast_data()
         << WithScans(WithJpegSize(ProgressiveJpeg(JCS_GRAYSCALE, 1), 10000, 10000), 100) << QString()
         << QSize(5000, 5000);
     // What is missing of a baseline file decodes grey, as for any truncated file.
-    QTest::newRow("baseline, claims 16384x6103") << WithJpegSize(TwoColourJpeg(), 16384, 6103)
+    QTest::newRow("baseline, claims 16384x6103") << Fixture("baseline-16384x6103.jpg")
                                                  << QString() << QSize(4096, 1526);
 }
 
