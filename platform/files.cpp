@@ -84,18 +84,13 @@ bool ReadWriteRest(const CopyCalls& calls, int from, int to) {
 bool CopyContents(const CopyCalls& calls, int from, int to) {
   constexpr size_t kChunk = size_t(1) << 30;
   bool copiedAny = false;
-  for (;;) {
-    const ssize_t n = Retrying([&] { return calls.copyRange(from, to, kChunk); });
-    if (n > 0) {
-      copiedAny = true;
-      continue;
-    }
-    // Some pseudo files report no bytes to the kernel's copy: reading is the final word.
-    if (n == 0 && copiedAny) return true;
-    if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
-      return false;
-    return ReadWriteRest(calls, from, to);
-  }
+  ssize_t n;
+  while ((n = Retrying([&] { return calls.copyRange(from, to, kChunk); })) > 0) copiedAny = true;
+  // Some pseudo files report no bytes to the kernel's copy: reading is the final word.
+  if (n == 0 && copiedAny) return true;
+  if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
+    return false;
+  return ReadWriteRest(calls, from, to);
 }
 
 // A new file beside the target, hidden, named so as not to meet the pupil's own files.
@@ -115,7 +110,9 @@ bool IsSameFile(const struct stat& a, const struct stat& b) { return a.st_dev ==
 }  // namespace
 
 CopyCalls RealCopyCalls() {
-  return {.copyRange = [](int from, int to, size_t length) { return ::copy_file_range(from, nullptr, to, nullptr, length, 0); },
+  return {.copyRange = [](int from, int to, size_t length) {
+            return ::copy_file_range(from, nullptr, to, nullptr, length, 0);
+          },
           .read = [](int fd, void* buffer, size_t length) { return ::read(fd, buffer, length); },
           .write = [](int fd, const void* buffer, size_t length) { return ::write(fd, buffer, length); },
           .sync = [](int fd) { return ::fsync(fd); }};
@@ -129,6 +126,7 @@ bool CopyFileBytes(const QString& windowsSource, const QString& windowsTarget) {
                    O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat from {};
   if (!source.ok() || ::fstat(source.get(), &from) != 0 || !S_ISREG(from.st_mode)) return false;
+  ::fcntl(source.get(), F_SETFL, ::fcntl(source.get(), F_GETFL) & ~O_NONBLOCK);  // a file: plain reads again
 
   // The target's folder may be the source's under another name (a link, another letter case).
   const QString target = ResolveContentPath(windowsTarget);
@@ -144,7 +142,8 @@ bool CopyFileBytes(const QString& windowsSource, const QString& windowsTarget) {
   Fd copy(fd);
   if (!copy.ok()) return false;
   const CopyCalls calls = Current();
-  const bool whole = CopyContents(calls, source.get(), copy.get()) && Retrying([&] { return calls.sync(copy.get()); }) == 0;
+  const bool whole =
+      CopyContents(calls, source.get(), copy.get()) && Retrying([&] { return calls.sync(copy.get()); }) == 0;
   if (copy.Close() && whole && ::rename(temporary.constData(), targetPath.constData()) == 0) return true;
   ::unlink(temporary.constData());
   return false;

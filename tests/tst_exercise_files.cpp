@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -408,6 +409,29 @@ class ExerciseFilesTest : public QObject {
     QCOMPARE(Messages(t), secondPress);
     QCOMPARE(Read(targetPath), holds(afterSecond));
     QCOMPARE(leftovers(), QStringList());
+  }
+
+  // The same on a real file system too small for the picture, where the test may mount one.
+  void aFullDiskLeavesNothingAndTheNextPressCopies() {
+    const QString folder = home_->filePath("DELPHIFILES");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray mountPoint = QFile::encodeName(folder);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
+      QSKIP("no file system can be mounted here");
+    auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    Tutorial t;
+    Pick(1, 5);
+    t.dialogs.Clear();
+    Click(Form35->SpeedButton2);
+    QCOMPARE(Messages(t), QStringList{"Ошибка при создании файла"});
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    unmount.dismiss();
+    QCOMPARE(::umount2(mountPoint.constData(), MNT_DETACH), 0);  // room again
+    t.dialogs.Clear();
+    Click(Form35->SpeedButton2);
+    QCOMPARE(Messages(t), QStringList{"Файл  PARAL.BMP создан в папке DELPHIFILES"});
+    QCOMPARE(Read(home_->filePath("DELPHIFILES/PARAL.BMP")), Read(tree_->Path("files/PARAL.BMP")));
   }
 
  private:

@@ -139,10 +139,10 @@ class FileCopiesTest : public QObject {
 
   // A copy the pupil has made read-only stays as it is.
   void aReadOnlyTargetIsLeftAlone() {
-    if (::geteuid() == 0) QSKIP("the superuser may write any file");
     QVERIFY(WriteFile(Path("source.bin"), "new"));
     QVERIFY(WriteFile(Path("target.bin"), "kept"));
     QVERIFY(QFile::setPermissions(Path("target.bin"), QFile::ReadOwner));
+    if (::access(QFile::encodeName(Path("target.bin")).constData(), W_OK) == 0) QSKIP("this user may write any file");
     QVERIFY(!kp::CopyFileBytes(Path("source.bin"), Path("target.bin")));
     QCOMPARE(Read(Path("target.bin")), QByteArray("kept"));
   }
