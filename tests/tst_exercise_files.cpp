@@ -3,12 +3,19 @@
 #include "KelLogo.h"
 #include "KelTop03.h"
 #include "KelUtil.h"
+#include "files.h"
 #include "frame.h"
 #include "harness.h"
 #include "processes.h"
 
 #include <QtTest>
+#include <fcntl.h>
+#include <memory>
 #include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
@@ -22,7 +29,96 @@ QByteArray Read(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// A bad disk: reads of one source file fail with EIO once readLimit bytes of it are read, and
+// writes fail with ENOSPC once writeLimit bytes are written; without the kernel's copy the
+// plain reads and writes do the work.
+struct Faults {
+  QString readFile;
+  qint64 readLimit = -1;
+  qint64 writeLimit = -1;
+  bool kernelCopy = true;
+};
+
+kp::CopyCalls FaultyCalls(const Faults& faults) {
+  struct State {
+    Faults faults;
+    kp::CopyCalls real = kp::RealCopyCalls();
+    qint64 written = 0;
+    // How much may be read from fd now; 0 when the next read fails.
+    size_t Readable(int fd, size_t length) const {
+      if (faults.readLimit < 0) return length;
+      const QString link = QStringLiteral("/proc/self/fd/%1").arg(fd);
+      if (!QFile::symLinkTarget(link).endsWith(QLatin1Char('/') + faults.readFile)) return length;
+      return size_t(qBound<qint64>(0, faults.readLimit - ::lseek(fd, 0, SEEK_CUR), qint64(length)));
+    }
+    size_t Writable(size_t length) const {
+      return faults.writeLimit < 0 ? length : size_t(qBound<qint64>(0, faults.writeLimit - written, qint64(length)));
+    }
+    static ssize_t Fail(int error) {
+      errno = error;
+      return -1;
+    }
+    ssize_t Done(ssize_t n) {
+      if (n > 0) written += n;
+      return n;
+    }
+  };
+  auto s = std::make_shared<State>(State{.faults = faults});
+  return {.copyRange = [s](int from, int to, size_t length) -> ssize_t {
+            if (!s->faults.kernelCopy) return State::Fail(ENOSYS);
+            const size_t n = std::min(s->Readable(from, length), s->Writable(length));
+            if (n == 0) return State::Fail(s->Readable(from, length) == 0 ? EIO : ENOSPC);
+            return s->Done(s->real.copyRange(from, to, n));
+          },
+          .read = [s](int fd, void* buffer, size_t length) -> ssize_t {
+            const size_t n = s->Readable(fd, length);
+            return n == 0 ? State::Fail(EIO) : s->real.read(fd, buffer, n);
+          },
+          .write = [s](int fd, const void* buffer, size_t length) -> ssize_t {
+            const size_t n = s->Writable(length);
+            return n == 0 ? State::Fail(ENOSPC) : s->Done(s->real.write(fd, buffer, n));
+          },
+          .sync = {}};
+}
+
+// Where a copy for ever would stop.
+constexpr qint64 kEndless = 1024 * 1024;
+
+// What a target holds after a press.
+enum class Holds { Nothing, PupilsCopy, Source };
+
+// What stands in the source's place.
+enum class Setup { DiskFull, ReadErrorAfter128KiB, FirstReadFailsOverGoodCopy, SameFileViaAlias, NamedPipe, EndlessDevice,
+                   EmptyDevice };
+
+// The 18 messages of the button bitmaps, from a text with %1 for the number in the name.
+QStringList ButtonMessages(const QString& text) {
+  QStringList texts;
+  for (int i = 1; i <= 18; ++i) texts << text.arg(i, 3, 10, QLatin1Char('0'));
+  return texts;
+}
+
+// Opens the pipe for writing after a while, so that a copy stuck in open() comes free and the
+// test fails on its time instead of hanging.
+class PipeRelease {
+ public:
+  explicit PipeRelease(const QString& path)
+      : thread_([path = QFile::encodeName(path)](std::stop_token stop) {
+          for (int waited = 0; !stop.stop_requested(); waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (waited < 3000) continue;
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+          }
+        }) {}
+ private:
+  std::jthread thread_;
+};
 }  // namespace
+
+Q_DECLARE_METATYPE(Holds)
+Q_DECLARE_METATYPE(Setup)
 
 class ExerciseFilesTest : public QObject {
   Q_OBJECT
@@ -37,6 +133,7 @@ class ExerciseFilesTest : public QObject {
     kp::SetProgramStarter([](const QString&) { return true; });
   }
   void cleanup() {
+    kp::SetCopyCalls({});
     kp::SetProgramStarter({});
     qputenv("HOME", previousHome_);
     home_.reset();
@@ -174,6 +271,167 @@ class ExerciseFilesTest : public QObject {
     Click(Form35->SpeedButton2);
     QCOMPARE(Messages(t), QStringList{"Файл  TrayIcon.rar создан в папке DELPHIFILES"});
     QCOMPARE(Read(home_->filePath("DELPHIFILES/TrayIcon.rar")), QByteArray());
+  }
+
+  // A copy that cannot be made whole is reported as failed, leaves nothing behind (so the next
+  // press copies it again) and never damages what was there, neither a copy the pupil already
+  // has nor the source itself.
+  void badDisksAndBadSources_data() {
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<bool>("kernelCopy");
+    QTest::addColumn<QString>("source");  // in the content tree
+    QTest::addColumn<QString>("target");  // in the home folder
+    QTest::addColumn<QStringList>("firstPress");
+    QTest::addColumn<Holds>("afterFirst");
+    QTest::addColumn<QStringList>("secondPress");
+    QTest::addColumn<Holds>("afterSecond");
+    const QString folder = QStringLiteral("Папка DELPHIFILES успешно создана");
+    const QString failed = QStringLiteral("Ошибка при создании файла");
+    const QStringList buttons = ButtonMessages(QStringLiteral("Файл  button%1.bmp создан в папке DELPHIFILES\\BUTTONS"));
+    const QStringList noButtons = ButtonMessages(failed + QStringLiteral(" button%1.bmp"));
+    for (const bool kernel : {true, false}) {
+      const char* way = kernel ? " (kernel copy)" : " (reads and writes)";
+      QTest::addRow("disk full mid-copy%s", way)
+          << 1 << 5 << Setup::DiskFull << kernel << "files/PARAL.BMP" << "DELPHIFILES/PARAL.BMP"
+          << QStringList{folder, failed} << Holds::Nothing
+          << QStringList{"Файл  PARAL.BMP создан в папке DELPHIFILES"} << Holds::Source;
+      QTest::addRow("read error after 128 KiB%s", way)
+          << 3 << 7 << Setup::ReadErrorAfter128KiB << kernel << "files/cool.avi" << "DELPHIFILES/cool.avi"
+          << QStringList{folder, failed} << Holds::Nothing
+          << QStringList{"Файл  cool.avi создан в папке DELPHIFILES"} << Holds::Source;
+      QTest::addRow("first read fails over a good copy%s", way)
+          << 3 << 15 << Setup::FirstReadFailsOverGoodCopy << kernel << "files/buttons/button001.bmp"
+          << "DELPHIFILES/buttons/button001.bmp" << QStringList{failed + " button001.bmp"} + buttons.mid(1)
+          << Holds::PupilsCopy << buttons << Holds::Source;
+      QTest::addRow("same file through an aliasing folder%s", way)
+          << 3 << 15 << Setup::SameFileViaAlias << kernel << "files/buttons/button001.bmp"
+          << "delphifiles/buttons/button001.bmp" << noButtons << Holds::Source << noButtons << Holds::Source;
+      QTest::addRow("named pipe as source%s", way)
+          << 1 << 5 << Setup::NamedPipe << kernel << "files/PARAL.BMP" << "DELPHIFILES/PARAL.BMP"
+          << QStringList{folder, failed} << Holds::Nothing << QStringList{failed} << Holds::Nothing;
+      QTest::addRow("endless device as source%s", way)
+          << 1 << 5 << Setup::EndlessDevice << kernel << "files/PARAL.BMP" << "DELPHIFILES/PARAL.BMP"
+          << QStringList{folder, failed} << Holds::Nothing << QStringList{failed} << Holds::Nothing;
+      QTest::addRow("empty device as source%s", way)
+          << 1 << 5 << Setup::EmptyDevice << kernel << "files/PARAL.BMP" << "DELPHIFILES/PARAL.BMP"
+          << QStringList{folder, failed} << Holds::Nothing << QStringList{failed} << Holds::Nothing;
+    }
+  }
+  void badDisksAndBadSources() {
+    QFETCH(int, series);
+    QFETCH(int, number);
+    QFETCH(Setup, setup);
+    QFETCH(bool, kernelCopy);
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QStringList, firstPress);
+    QFETCH(Holds, afterFirst);
+    QFETCH(QStringList, secondPress);
+    QFETCH(Holds, afterSecond);
+
+    const QString sourcePath = tree_->Path(source);
+    const QString targetPath = home_->filePath(target);
+    const QByteArray pupils("the pupil's good copy");
+    Faults faults{.kernelCopy = kernelCopy};
+    std::optional<PipeRelease> release;
+    switch (setup) {
+      case Setup::DiskFull:
+        faults.writeLimit = 16 * 1024;
+        break;
+      case Setup::ReadErrorAfter128KiB: {
+        QByteArray film(300 * 1024, '\0');
+        for (qsizetype i = 0; i < film.size(); ++i) film[i] = char(i * 7 + i / 4096);
+        QVERIFY(tree_->Write(source, film));
+        faults.readFile = QFileInfo(source).fileName();
+        faults.readLimit = 128 * 1024;
+        break;
+      }
+      case Setup::FirstReadFailsOverGoodCopy: {
+        QVERIFY(QDir().mkpath(QFileInfo(targetPath).path()));
+        QFile mine(targetPath);
+        QVERIFY(mine.open(QIODevice::WriteOnly) && mine.write(pupils) == pupils.size());
+        faults.readFile = QFileInfo(source).fileName();
+        faults.readLimit = 0;
+        break;
+      }
+      case Setup::SameFileViaAlias:
+        QVERIFY(QFile::link(tree_->Path("files"), home_->filePath("delphifiles")));
+        break;
+      case Setup::NamedPipe:
+        QVERIFY(tree_->Remove(source));
+        QCOMPARE(::mkfifo(QFile::encodeName(sourcePath).constData(), 0644), 0);
+        release.emplace(sourcePath);
+        break;
+      case Setup::EndlessDevice:
+        QVERIFY(tree_->Remove(source));
+        QVERIFY(QFile::link("/dev/zero", sourcePath));
+        faults.writeLimit = kEndless;
+        break;
+      case Setup::EmptyDevice:
+        QVERIFY(tree_->Remove(source));
+        QVERIFY(QFile::link("/dev/null", sourcePath));
+        break;
+    }
+    const QByteArray original =
+        afterFirst == Holds::Source || afterSecond == Holds::Source ? Read(sourcePath) : QByteArray();
+    const auto holds = [&](Holds what) {
+      switch (what) {
+        case Holds::Nothing: return QByteArray("<missing>");
+        case Holds::PupilsCopy: return pupils;
+        case Holds::Source: return original;
+      }
+      return QByteArray();
+    };
+    // No temporary file stays beside the target.
+    const auto leftovers = [&] {
+      return QDir(QFileInfo(targetPath).path())
+          .entryList(QStringList{".*"}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+
+    Tutorial t;
+    Pick(series, number);
+    kp::SetCopyCalls(FaultyCalls(faults));
+    t.dialogs.Clear();
+    QElapsedTimer clock;
+    clock.start();
+    Click(Form35->SpeedButton2);
+    QVERIFY2(clock.elapsed() < 2000, "the press must not hang");
+    QCOMPARE(Messages(t), firstPress);
+    QCOMPARE(Read(targetPath), holds(afterFirst));
+    QCOMPARE(leftovers(), QStringList());
+
+    // The disk is mended; the source is as before.
+    kp::SetCopyCalls(setup == Setup::EndlessDevice ? FaultyCalls({.writeLimit = kEndless}) : kp::CopyCalls{});
+    t.dialogs.Clear();
+    Click(Form35->SpeedButton2);
+    QCOMPARE(Messages(t), secondPress);
+    QCOMPARE(Read(targetPath), holds(afterSecond));
+    QCOMPARE(leftovers(), QStringList());
+  }
+
+  // The same on a real file system too small for the picture, where the test may mount one.
+  void aFullDiskLeavesNothingAndTheNextPressCopies() {
+    const QString folder = home_->filePath("DELPHIFILES");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray mountPoint = QFile::encodeName(folder);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
+      QSKIP("no file system can be mounted here");
+    auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    Tutorial t;
+    Pick(1, 5);
+    t.dialogs.Clear();
+    Click(Form35->SpeedButton2);
+    QCOMPARE(Messages(t), QStringList{"Ошибка при создании файла"});
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    unmount.dismiss();
+    QCOMPARE(::umount2(mountPoint.constData(), MNT_DETACH), 0);  // room again
+    t.dialogs.Clear();
+    Click(Form35->SpeedButton2);
+    QCOMPARE(Messages(t), QStringList{"Файл  PARAL.BMP создан в папке DELPHIFILES"});
+    QCOMPARE(Read(home_->filePath("DELPHIFILES/PARAL.BMP")), Read(tree_->Path("files/PARAL.BMP")));
   }
 
  private:
