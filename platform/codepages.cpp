@@ -1,7 +1,14 @@
 #include "codepages.h"
 
+#include <QtGlobal>
+
+#include <iconv.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace kp {
@@ -309,11 +316,117 @@ const ReverseMap* Reverse(int codePage)
     }
 }
 
+// East Asian pages pair a lead byte with a trail byte; glibc's iconv holds their tables.
+struct DoubleBytePage {
+    int codePage;
+    const char* iconvName;
+};
+constexpr DoubleBytePage kDoubleBytePages[] = {
+    {932, "CP932"},    // Shift-JIS as Windows extends it
+    {936, "CP936"},    // GBK
+    {949, "CP949"},    // Unified Hangul Code
+    {950, "CP950"},    // Big5 as Windows extends it
+    {1361, "JOHAB"},
+};
+
+const DoubleBytePage* FindDoubleBytePage(int codePage)
+{
+    for (const auto& page : kDoubleBytePages) {
+        if (page.codePage == codePage)
+            return &page;
+    }
+    return nullptr;
+}
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr const char* kUtf16 = "UTF-16LE";
+#else
+constexpr const char* kUtf16 = "UTF-16BE";
+#endif
+
+struct IconvCloser {
+    void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+};
+using IconvHandle = std::unique_ptr<void, IconvCloser>;
+
+// One converter per page and direction, opened on first use; a handle serves one thread.
+iconv_t Converter(const DoubleBytePage& page, bool decode)
+{
+    static thread_local std::array<IconvHandle, 2 * std::size(kDoubleBytePages)> handles;
+    auto& handle = handles[size_t(&page - kDoubleBytePages) * 2 + (decode ? 0 : 1)];
+    if (!handle) {
+        const iconv_t cd = decode ? iconv_open(kUtf16, page.iconvName) : iconv_open(page.iconvName, kUtf16);
+        if (cd == iconv_t(-1))
+            return cd;
+        handle.reset(cd);
+    }
+    const auto cd = static_cast<iconv_t>(handle.get());
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    return cd;
+}
+
+// A byte that starts no character, or a lead byte without its trail, becomes U+FFFD and
+// the bytes after it are read afresh: a broken pair never takes the next character along.
+QString DecodeDoubleByte(const DoubleBytePage& page, QByteArrayView bytes)
+{
+    const iconv_t cd = Converter(page, true);
+    if (cd == iconv_t(-1))
+        return QString(bytes.size(), QChar(QChar::ReplacementCharacter));
+    QString out(bytes.size() * 2, Qt::Uninitialized);  // room to spare: a byte gives at most one
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    char* dst = reinterpret_cast<char*>(out.data());
+    size_t dstLeft = size_t(out.size()) * sizeof(QChar);
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG || dstLeft < sizeof(QChar))
+            break;  // cannot happen with the size above; stop rather than overrun
+        const char16_t replacement = QChar::ReplacementCharacter;
+        std::memcpy(dst, &replacement, sizeof replacement);
+        dst += sizeof replacement;
+        dstLeft -= sizeof replacement;
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(qsizetype((dst - reinterpret_cast<char*>(out.data())) / sizeof(QChar)));
+    return out;
+}
+
+QByteArray EncodeDoubleByte(const DoubleBytePage& page, QStringView text)
+{
+    const iconv_t cd = Converter(page, false);
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    if (cd == iconv_t(-1))
+        return QByteArray(text.size(), '?');
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data()));
+    size_t inLeft = size_t(text.size()) * sizeof(QChar);
+    char* dst = out.data();
+    size_t dstLeft = size_t(out.size());
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG || dstLeft == 0)
+            break;
+        // one '?' per character the page cannot hold, a surrogate pair counting as one
+        const auto* unit = reinterpret_cast<const char16_t*>(in);
+        const size_t units = inLeft >= 4 && QChar::isHighSurrogate(unit[0]) && QChar::isLowSurrogate(unit[1]) ? 2 : 1;
+        *dst++ = '?';
+        --dstLeft;
+        in += units * sizeof(QChar);
+        inLeft -= std::min(inLeft, units * sizeof(QChar));
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(dst - out.data());
+    return out;
+}
+
 }  // namespace
 
 bool HasCodePage(int codePage)
 {
-    return HighTable(codePage) != nullptr || codePage == kCodePageSymbol || codePage == kCodePageAscii
+    return HighTable(codePage) != nullptr || FindDoubleBytePage(codePage) != nullptr || codePage == kCodePageSymbol || codePage == kCodePageAscii
         || codePage == kCodePageLatin1 || codePage == kCodePageUtf8;
 }
 
@@ -327,6 +440,8 @@ QString DecodeCodePage(int codePage, QByteArrayView bytes)
     default:
         break;
     }
+    if (const DoubleBytePage* page = FindDoubleBytePage(codePage))
+        return DecodeDoubleByte(*page, bytes);
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* dst = out.data();
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -355,6 +470,8 @@ QByteArray EncodeCodePage(int codePage, QStringView text)
 {
     if (codePage == kCodePageUtf8)
         return text.toUtf8();
+    if (const DoubleBytePage* page = FindDoubleBytePage(codePage))
+        return EncodeDoubleByte(*page, text);
     QByteArray out;
     out.reserve(text.size());
     const ReverseMap* reverse = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Windows single-byte code pages, as the pupils' Delphi-era files were written in them.
+// Windows code pages, as the pupils' Delphi-era files and files from East Asian Windows were
+// written in them.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,9 +16,12 @@ inline constexpr int kCodePageLatin1 = 28591;
 inline constexpr int kCodePageUtf8 = 65001;
 
 // Pages with a table of their own: 437, 850, 866, 1250, 1251, 1252, 1253, 1254, 1257,
-// plus 42 (Symbol), 20127, 28591 and 65001. Any other number decodes and encodes as 1252.
+// plus 42 (Symbol), 20127, 28591 and 65001, and the double-byte pages 932, 936, 949, 950
+// and 1361. Any other number decodes and encodes as 1252.
 // Bytes a Windows page leaves undefined in 0x80..0x9F decode to the C1 control of the same
-// value, as MultiByteToWideChar does; other undefined bytes decode to U+FFFD.
+// value, as MultiByteToWideChar does; other undefined bytes decode to U+FFFD. On a
+// double-byte page a lead byte without a valid trail byte decodes to U+FFFD, and the byte
+// after it is read as the start of the next character.
 QString DecodeCodePage(int codePage, QByteArrayView bytes);
 
 // Characters the page cannot hold become '?' (one per character, surrogate pairs included).

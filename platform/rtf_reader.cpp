@@ -37,6 +37,11 @@ enum class Kw : uint8_t {
     Transparent,
     Upr,
     Ud,
+    Shape,
+    ShapeText,
+    ShapeProperty,
+    ShapePropName,
+    ShapePropValue,
     SkipDest,
     // document
     Ansi,
@@ -157,9 +162,10 @@ constexpr Keyword kKeywords[] = {
     {"defpap", Kw::SkipDest},
     {"dibitmap", Kw::OtherBlip},
     {"dn", Kw::Dn},
-    {"do", Kw::SkipDest},
+    {"do", Kw::Shape},
     {"doccomm", Kw::SkipDest},
     {"docvar", Kw::SkipDest},
+    {"dptxbxtext", Kw::ShapeText},
     {"emdash", Kw::Char, 0x2014},
     {"emfblip", Kw::OtherBlip},
     {"emspace", Kw::Char, 0x2003},
@@ -265,14 +271,21 @@ constexpr Keyword kKeywords[] = {
     {"sb", Kw::SpaceBefore},
     {"scaps", Kw::SmallCaps},
     {"sect", Kw::Par},
-    {"shpinst", Kw::SkipDest},
+    {"shp", Kw::Shape},
+    {"shpgrp", Kw::Shape},
+    {"shpinst", Kw::Shape},
     {"shppict", Kw::Transparent},
+    {"shprslt", Kw::SkipDest},
+    {"shptxt", Kw::ShapeText},
+    {"sn", Kw::ShapePropName},
+    {"sp", Kw::ShapeProperty},
     {"strike", Kw::Strike},
     {"striked", Kw::Strike},
     {"stylesheet", Kw::SkipDest},
     {"sub", Kw::Sub},
     {"subject", Kw::SkipDest},
     {"super", Kw::Super},
+    {"sv", Kw::ShapePropValue},
     {"tab", Kw::Tab},
     {"tc", Kw::SkipDest},
     {"template", Kw::SkipDest},
@@ -365,7 +378,22 @@ qsizetype RtfStart(QByteArrayView data)
     return data.sliced(i).startsWith("{\\rtf") ? i : -1;
 }
 
-enum class Dest : uint8_t { Normal, Skip, FontTable, FontAltName, ColorTable, Pict, FieldInst, Upr };
+// Shape: a drawing object, whose words and text are its properties; only its text box
+// (ShapeText words) and its picture property return to Normal. ShapeProp: one property,
+// whose name ShapePropName collects.
+enum class Dest : uint8_t {
+    Normal,
+    Skip,
+    FontTable,
+    FontAltName,
+    ColorTable,
+    Pict,
+    FieldInst,
+    Upr,
+    Shape,
+    ShapeProp,
+    ShapePropName
+};
 
 struct CharState {
     int font = -1;  // -1: the \deff font
@@ -895,6 +923,25 @@ private:
             if (g.dest == Dest::Normal)
                 g.dest = Dest::Upr;
             break;
+        case Kw::Shape:
+            g.dest = g.dest == Dest::Normal || g.dest == Dest::Shape ? Dest::Shape : Dest::Skip;
+            break;
+        case Kw::ShapeText:
+            if (g.dest != Dest::Normal)
+                g.dest = g.dest == Dest::Shape ? Dest::Normal : Dest::Skip;
+            break;
+        case Kw::ShapeProperty:
+            g.dest = g.dest == Dest::Normal || g.dest == Dest::Shape ? Dest::ShapeProp : Dest::Skip;
+            shapePropName_.clear();
+            break;
+        case Kw::ShapePropName:
+            g.dest = g.dest == Dest::ShapeProp ? Dest::ShapePropName : Dest::Skip;
+            break;
+        case Kw::ShapePropValue:
+            // the picture of a picture shape is its "pib" property; the shape's result,
+            // which repeats it for older readers, is skipped
+            g.dest = g.dest == Dest::ShapeProp && shapePropName_ == "pib" ? Dest::Normal : Dest::Skip;
+            break;
         case Kw::SkipDest:
             g.dest = Dest::Skip;
             break;
@@ -1033,6 +1080,12 @@ private:
                     picture_.data.append(char(picture_.nibble * 16 + v));
                     picture_.nibble = -1;
                 }
+            }
+            break;
+        case Dest::ShapePropName:
+            for (qsizetype i = 0; i < len && shapePropName_.size() < kMaxNameBytes; ++i) {
+                if (s[i] != ' ')
+                    shapePropName_.append(char(s[i]));
             }
             break;
         case Dest::FieldInst:
@@ -1437,6 +1490,7 @@ private:
     int imageCount_ = 0;
     QString fieldInst_;
     std::vector<QString> links_;
+    QByteArray shapePropName_;
 
     // current run
     CharState runCh_;

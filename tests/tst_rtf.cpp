@@ -2,6 +2,7 @@
 #include "rtf_reader.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
@@ -84,6 +85,11 @@ private slots:
     void largeDocumentIsLinear();
     void looksLikeRtf_data();
     void looksLikeRtf();
+    void doubleByteText_data();
+    void doubleByteText();
+    void shapes_data();
+    void shapes();
+    void wordReportShapes();
 
     void decodeBytes_data();
     void decodeBytes();
@@ -94,6 +100,9 @@ private slots:
     void encodeUnmappable();
     void charsetCodePages_data();
     void charsetCodePages();
+    void doubleByteCodePages_data();
+    void doubleByteCodePages();
+    void doubleByteBrokenPairs();
 };
 
 void TstRtf::plainText_data()
@@ -529,6 +538,138 @@ void TstRtf::looksLikeRtf()
     QCOMPARE(kp::LooksLikeRtf(data), rtf);
 }
 
+void TstRtf::doubleByteText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("932 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg932 \'93\'fa\'96\'7b})") << u"日本"_s;
+    QTest::newRow("932 through fcharset128")
+        << QByteArray(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset128 MS Mincho;}}\f0 \'82\'a0\'82\'a2})")
+        << u"あい"_s;
+    QTest::newRow("932 trail byte written raw") << QByteArray(R"({\rtf1\ansicpg932 \'83A})") << u"ア"_s;
+    QTest::newRow("932 trail byte written as an escaped backslash")
+        << QByteArray(R"({\rtf1\ansicpg932 \'83\\})") << u"ソ"_s;
+    QTest::newRow("932 trail byte written as an escaped brace")
+        << QByteArray(R"({\rtf1\ansicpg932 \'96\{})") << u"本"_s;
+    QTest::newRow("932 raw lead and trail bytes") << QByteArray("{\\rtf1\\ansicpg932 \x82\xa0\x82\xa2}") << u"あい"_s;
+    QTest::newRow("936 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg936 \'c4\'e3\'ba\'c3})") << u"你好"_s;
+    QTest::newRow("936 through fcharset134")
+        << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0\fcharset134 SimSun;}}\f0 \'c4\'e3\'ba\'c3})") << u"你好"_s;
+    QTest::newRow("949 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg949 \'c7\'d1\'b1\'b9})") << u"한국"_s;
+    QTest::newRow("949 through fcharset129")
+        << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0\fcharset129 Gulim;}}\f0 \'c7\'d1\'b1\'b9})") << u"한국"_s;
+    QTest::newRow("950 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg950 \'a4\'a4\'a4\'e5})") << u"中文"_s;
+    QTest::newRow("950 through fcharset136")
+        << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0\fcharset136 MingLiU;}}\f0 \'a4\'a4\'a5\\})") << u"中功"_s;
+    QTest::newRow("ASCII between pairs") << QByteArray(R"({\rtf1\ansicpg936 a\'c4\'e3 b\'ba\'c3c})") << u"a你 b好c"_s;
+    QTest::newRow("Russian and Japanese fonts side by side")
+        << QByteArray(R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}{\f1\fcharset128 MS Gothic;}})"
+                      R"(\f0\'e4\'e0 \f1\'93\'fa\f0  \'e4\'e0})")
+        << u"да 日 да"_s;
+    QTest::newRow("\\uc2 skips a double-byte fallback")
+        << QByteArray(R"({\rtf1\ansicpg932\uc2\u26085\'93\'fa\u26412\'96\'7b!})") << u"日本!"_s;
+    QTest::newRow("\\uc1 ASCII fallback in a double-byte document")
+        << QByteArray(R"({\rtf1\ansicpg936\uc1\u1046?\'c4\'e3})") << u"Ж你"_s;
+    QTest::newRow("lone lead byte at the end") << QByteArray(R"({\rtf1\ansicpg932 a\'82})") << u"a\uFFFD"_s;
+    QTest::newRow("lone lead byte before a group") << QByteArray(R"({\rtf1\ansicpg932 a\'82{\b b}c})")
+                                                   << u"a\uFFFDbc"_s;
+    QTest::newRow("lone lead byte before \\par") << QByteArray(R"({\rtf1\ansicpg932 \'82\par b})") << u"\uFFFD\nb"_s;
+    QTest::newRow("lead byte before a space") << QByteArray(R"({\rtf1\ansicpg949 \'c7 b})") << u"\uFFFD b"_s;
+    QTest::newRow("lead byte before \\u") << QByteArray(R"({\rtf1\ansicpg950 \'a4\u1046?x})") << u"\uFFFDЖx"_s;
+    QTest::newRow("lead byte before a font change")
+        << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset128 A;}{\f1\fcharset204 B;}}\f0\'82\f1\'e4})") << u"\uFFFDд"_s;
+}
+
+void TstRtf::doubleByteText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    const kp::RtfResult result = Load(rtf, doc);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(doc.toPlainText(), text);
+}
+
+void TstRtf::shapes_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("properties in \\shpinst")
+        << QByteArray(R"({\rtf1 a{\shp{\shpinst\shpleft0{\sp{\sn fFilled}{\sv 0}}{\sp{\sn shapeType}{\sv 202}}}}b})")
+        << u"ab"_s;
+    QTest::newRow("properties in \\*\\shpinst")
+        << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fFilled}{\sv 0}}}}b})") << u"ab"_s;
+    QTest::newRow("properties right in \\shp") << QByteArray(R"({\rtf1 a{\shp{\sp{\sn fLine}{\sv 1}}}b})") << u"ab"_s;
+    QTest::newRow("group shape")
+        << QByteArray(R"({\rtf1 a{\*\shpgrp{\*\shpinst{\sp{\sn groupLeft}{\sv 0}})"
+                      R"({\shp{\*\shpinst{\sp{\sn fFilled}{\sv 0}}}}}}b})")
+        << u"ab"_s;
+    QTest::newRow("drawing object") << QByteArray(R"({\rtf1 a{\*\do\dobxcolumn\dpx0{\sp{\sn fFilled}{\sv 0}}}b})")
+                                    << u"ab"_s;
+    QTest::newRow("property group outside a shape") << QByteArray(R"({\rtf1 a{\sp{\sn fFilled}{\sv 0}}b})")
+                                                    << u"ab"_s;
+    QTest::newRow("text of a text box")
+        << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fFilled}{\sv 0}}{\shptxt box}})"
+                      R"({\shprslt{\*\do\dptxbx{\dptxbxtext box}}}}b})")
+        << u"aboxb"_s;
+    QTest::newRow("text box of a drawing object") << QByteArray(R"({\rtf1 a{\*\do\dptxbx{\dptxbxtext box}\dpx0 9}b})")
+                                                  << u"aboxb"_s;
+    QTest::newRow("text box in a group shape")
+        << QByteArray(R"({\rtf1\ansicpg1251 a{\*\shpgrp{\*\shpinst{\shp{\*\shpinst{\sp{\sn lTxid}{\sv 65536}})"
+                      R"({\shptxt \'e4\'e0}}}}}b})")
+        << u"aдаb"_s;
+    QTest::newRow("text box paragraphs") << QByteArray(R"({\rtf1 a\par{\shp{\*\shpinst{\shptxt one\par two\par}}}b})")
+                                         << u"a\none\ntwo\nb"_s;
+    QTest::newRow("shape result is not read twice")
+        << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fFilled}{\sv 0}}}{\shprslt{\*\do\dpx0} shown once}}b})")
+        << u"ab"_s;
+    QTest::newRow("unknown property value group")
+        << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fillColor}{\sv {\pict\pngblip 00}}}}}b})") << u"ab"_s;
+    QTest::newRow("truncated shape") << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fFill)") << u"a"_s;
+}
+
+void TstRtf::shapes()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    QVERIFY(Load(rtf, doc).ok);
+    QCOMPARE(doc.toPlainText(), text);
+}
+
+void TstRtf::wordReportShapes()
+{
+    // A report page as Word writes it: a text box, a group with a text box and a line, a
+    // floating picture and an inline one, each with its property groups and its result for
+    // older readers.
+    QFile file(QFINDTESTDATA("fixtures/rtf/word-report-shapes.rtf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    const kp::RtfResult result = Load(file.readAll(), doc);
+    QVERIFY2(result.ok && result.error.isEmpty(), qPrintable(result.error));
+    const QString text = doc.toPlainText();
+    QCOMPARE(text, u"TITLE\nBEFORE BOXONE\nAFTER\nРамка два\nPICTURE \uFFFC INLINE \uFFFC END"_s);
+
+    // both pictures are PNGs of their own: the floating one from its shape, not its result
+    QStringList names;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                names += it.fragment().charFormat().toImageFormat().name();
+        }
+    }
+    QCOMPARE(names.size(), 2);
+    const QImage floating = doc.resource(QTextDocument::ImageResource, QUrl(names[0])).value<QImage>();
+    const QImage inlined = doc.resource(QTextDocument::ImageResource, QUrl(names[1])).value<QImage>();
+    QCOMPARE(floating.size(), QSize(2, 2));
+    QCOMPARE(floating.pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(inlined.size(), QSize(3, 1));
+    QCOMPARE(inlined.pixelColor(0, 0), QColor(Qt::red));
+    QVERIFY(doc.find(u"Рамка два"_s).charFormat().fontWeight() == QFont::Bold);
+}
+
 // ---- code pages
 
 void TstRtf::decodeBytes_data()
@@ -648,6 +789,44 @@ void TstRtf::charsetCodePages()
     QFETCH(int, charset);
     QFETCH(int, codePage);
     QCOMPARE(kp::CodePageForCharset(charset), codePage);
+}
+
+void TstRtf::doubleByteCodePages_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("932") << 932 << QByteArray("\x93\xfa\x96\x7b\x8c\xea A") << u"日本語 A"_s;
+    QTest::newRow("932 half-width katakana") << 932 << QByteArray("\xb1\xb2") << u"ｱｲ"_s;
+    QTest::newRow("936") << 936 << QByteArray("\xc4\xe3\xba\xc3, \xca\xc0\xbd\xe7") << u"你好, 世界"_s;
+    QTest::newRow("936 holds Cyrillic") << 936 << QByteArray("\xa7\xa1\xa7\xd1") << u"Аа"_s;
+    QTest::newRow("949") << 949 << QByteArray("\xc7\xd1\xb1\xb9\xbe\xee") << u"한국어"_s;
+    QTest::newRow("950") << 950 << QByteArray("\xa4\xa4\xa4\xe5\xa5\x5c") << u"中文功"_s;
+    QTest::newRow("1361") << 1361 << QByteArray("\xd0\x65") << u"한"_s;
+}
+
+void TstRtf::doubleByteCodePages()
+{
+    QFETCH(int, codePage);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QVERIFY(kp::HasCodePage(codePage));
+    QCOMPARE(kp::DecodeCodePage(codePage, bytes), text);
+    QCOMPARE(kp::EncodeCodePage(codePage, text), bytes);
+}
+
+void TstRtf::doubleByteBrokenPairs()
+{
+    // a broken pair costs one character, never the text after it
+    QCOMPARE(kp::DecodeCodePage(932, "\x82"), u"\uFFFD"_s);
+    QCOMPARE(kp::DecodeCodePage(932, "a\x82"), u"a\uFFFD"_s);
+    QCOMPARE(kp::DecodeCodePage(949, "\xc7 \xc7\xd1"), u"\uFFFD 한"_s);
+    QCOMPARE(kp::DecodeCodePage(936, "\xff\xc4\xe3"), u"\uFFFD你"_s);
+    QCOMPARE(kp::EncodeCodePage(932, u"日😀é本"_s), QByteArray("\x93\xfa??\x96\x7b"));
+    QCOMPARE(kp::EncodeCodePage(950, u"\xD800x"_s), QByteArray("?x"));
+    QCOMPARE(kp::CodePageForCharset(128), 932);
+    QCOMPARE(kp::CodePageForCharset(136), 950);
 }
 
 QTEST_MAIN(TstRtf)
