@@ -13,6 +13,9 @@
 #include <QTextImageFormat>
 #include <QTest>
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -83,6 +86,7 @@ private slots:
     void robustness();
     void randomInput();
     void largeDocumentIsLinear();
+    void loadTimeGrowsLinearly();
     void looksLikeRtf_data();
     void looksLikeRtf();
     void doubleByteText_data();
@@ -512,6 +516,42 @@ void TstRtf::largeDocumentIsLinear()
     QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
     QCOMPARE(doc.blockCount(), paragraphs);
     QCOMPARE(doc.lastBlock().text(), u"Привет, world textЖ\tend of a longer line of plain text"_s);
+}
+
+void TstRtf::loadTimeGrowsLinearly()
+{
+    // Four times the paragraphs may cost a little more than four times as long (the document's
+    // own block tree is logarithmic), but nowhere near the sixteen of a quadratic step.
+    const auto document = [](int paragraphs) {
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251 ";
+        rtf.reserve(rtf.size() + paragraphs * 12 + 1);
+        for (int i = 0; i < paragraphs; ++i)
+            rtf += (i % 2 ? "\\'e4\\'e0\\par\n" : "{\\b x}\\par\n");
+        return rtf + "}";
+    };
+    const auto timeToLoad = [](const QByteArray& rtf) {
+        QTextDocument doc;
+        QElapsedTimer timer;
+        timer.start();
+        return Load(rtf, doc).ok ? timer.nsecsElapsed() : qint64(-1);
+    };
+    const QByteArray small = document(50000);
+    const QByteArray large = document(200000);
+    qint64 smallTime = std::numeric_limits<qint64>::max();
+    qint64 largeTime = std::numeric_limits<qint64>::max();
+    double ratio = 0;
+    // a second try, keeping the faster time of each, rides out a busy machine
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        smallTime = std::min(smallTime, timeToLoad(small));
+        largeTime = std::min(largeTime, timeToLoad(large));
+        QVERIFY(smallTime > 0 && largeTime > 0);
+        ratio = double(largeTime) / double(smallTime);
+        if (ratio < 6.0)
+            break;
+    }
+    QVERIFY2(ratio < 6.0, qPrintable(u"50k paragraphs %1 ms, 200k %2 ms: ratio %3"_s.arg(smallTime / 1000000)
+                                         .arg(largeTime / 1000000)
+                                         .arg(ratio, 0, 'f', 2)));
 }
 
 void TstRtf::looksLikeRtf_data()
