@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,7 +27,7 @@ namespace {
 
 enum class Kw : uint8_t {
     Unknown,
-    // destinations: still honoured after \*
+    // destinations
     FontTable,
     ColorTable,
     FontAltName,
@@ -110,220 +111,221 @@ enum class Kw : uint8_t {
     PicScaleY,
 };
 
-constexpr bool IsDestination(Kw kw)
-{
-    return kw >= Kw::FontTable && kw <= Kw::SkipDest;
-}
+// How the dispatcher treats a word: a flag ignores its parameter; a toggle is on without one
+// and off with 0; a value hands its parameter on; a destination opens a part of the document
+// that has its own reader (and is still honoured after \*); a symbol is one character of text.
+enum class Kind : uint8_t { Flag, Toggle, Value, Destination, Symbol };
 
 struct Keyword {
     std::string_view name;
+    Kind kind;
     Kw kw;
     char16_t ch = 0;
 };
 
 // Sorted by name (byte order) for binary search.
 constexpr Keyword kKeywords[] = {
-    {"aftncn", Kw::SkipDest},
-    {"aftnsep", Kw::SkipDest},
-    {"aftnsepc", Kw::SkipDest},
-    {"annotation", Kw::SkipDest},
-    {"ansi", Kw::Ansi},
-    {"ansicpg", Kw::AnsiCpg},
-    {"atnauthor", Kw::SkipDest},
-    {"atndate", Kw::SkipDest},
-    {"atnid", Kw::SkipDest},
-    {"atnref", Kw::SkipDest},
-    {"atrfend", Kw::SkipDest},
-    {"atrfstart", Kw::SkipDest},
-    {"author", Kw::SkipDest},
-    {"b", Kw::Bold},
-    {"background", Kw::SkipDest},
-    {"bin", Kw::Bin},
-    {"bkmkend", Kw::SkipDest},
-    {"bkmkstart", Kw::SkipDest},
-    {"blipuid", Kw::SkipDest},
-    {"blue", Kw::Blue},
-    {"bullet", Kw::Char, 0x2022},
-    {"buptim", Kw::SkipDest},
-    {"caps", Kw::Caps},
-    {"category", Kw::SkipDest},
-    {"cb", Kw::Bg},
-    {"cell", Kw::Cell},
-    {"cf", Kw::Fg},
-    {"colorschememapping", Kw::SkipDest},
-    {"colortbl", Kw::ColorTable},
-    {"comment", Kw::SkipDest},
-    {"company", Kw::SkipDest},
-    {"cpg", Kw::FontCpg},
-    {"creatim", Kw::SkipDest},
-    {"datastore", Kw::SkipDest},
-    {"defchp", Kw::SkipDest},
-    {"deff", Kw::Deff},
-    {"defpap", Kw::SkipDest},
-    {"dibitmap", Kw::OtherBlip},
-    {"dn", Kw::Dn},
-    {"do", Kw::Shape},
-    {"doccomm", Kw::SkipDest},
-    {"docvar", Kw::SkipDest},
-    {"dptxbxtext", Kw::ShapeText},
-    {"emdash", Kw::Char, 0x2014},
-    {"emfblip", Kw::OtherBlip},
-    {"emspace", Kw::Char, 0x2003},
-    {"endash", Kw::Char, 0x2013},
-    {"enspace", Kw::Char, 0x2002},
-    {"f", Kw::Font},
-    {"falt", Kw::SkipDest},
-    {"fchars", Kw::SkipDest},
-    {"fcharset", Kw::FontCharset},
-    {"fi", Kw::FirstIndent},
-    {"field", Kw::Field},
-    {"filetbl", Kw::SkipDest},
-    {"fldinst", Kw::FieldInst},
-    {"fldrslt", Kw::FieldResult},
-    {"fname", Kw::FontAltName},
-    {"fonttbl", Kw::FontTable},
-    {"footer", Kw::SkipDest},
-    {"footerf", Kw::SkipDest},
-    {"footerl", Kw::SkipDest},
-    {"footerr", Kw::SkipDest},
-    {"footnote", Kw::SkipDest},
-    {"fs", Kw::FontSize},
-    {"ftncn", Kw::SkipDest},
-    {"ftnsep", Kw::SkipDest},
-    {"ftnsepc", Kw::SkipDest},
-    {"generator", Kw::SkipDest},
-    {"green", Kw::Green},
-    {"header", Kw::SkipDest},
-    {"headerf", Kw::SkipDest},
-    {"headerl", Kw::SkipDest},
-    {"headerr", Kw::SkipDest},
-    {"highlight", Kw::Bg},
-    {"hlinkbase", Kw::SkipDest},
-    {"i", Kw::Italic},
-    {"info", Kw::SkipDest},
-    {"jpegblip", Kw::JpegBlip},
-    {"keywords", Kw::SkipDest},
-    {"latentstyles", Kw::SkipDest},
-    {"lchars", Kw::SkipDest},
-    {"ldblquote", Kw::Char, 0x201C},
-    {"li", Kw::LeftIndent},
-    {"line", Kw::Line},
-    {"listoverridetable", Kw::SkipDest},
-    {"listtable", Kw::SkipDest},
-    {"listtext", Kw::Transparent},
-    {"lquote", Kw::Char, 0x2018},
-    {"ltrmark", Kw::Char, 0x200E},
-    {"mac", Kw::Mac},
-    {"macpict", Kw::OtherBlip},
-    {"manager", Kw::SkipDest},
-    {"mmathPr", Kw::SkipDest},
-    {"nestcell", Kw::Cell},
-    {"nestrow", Kw::Row},
-    {"nonesttables", Kw::SkipDest},
-    {"nonshppict", Kw::SkipDest},
-    {"nosupersub", Kw::NoSuperSub},
-    {"objclass", Kw::SkipDest},
-    {"objdata", Kw::SkipDest},
-    {"object", Kw::SkipDest},
-    {"objname", Kw::SkipDest},
-    {"operator", Kw::SkipDest},
-    {"page", Kw::Par},
-    {"par", Kw::Par},
-    {"pard", Kw::Pard},
-    {"passwordhash", Kw::SkipDest},
-    {"pc", Kw::Pc},
-    {"pca", Kw::Pca},
-    {"pgdsctbl", Kw::SkipDest},
-    {"pich", Kw::PicH},
-    {"pichgoal", Kw::PicHGoal},
-    {"picprop", Kw::SkipDest},
-    {"picscalex", Kw::PicScaleX},
-    {"picscaley", Kw::PicScaleY},
-    {"pict", Kw::Pict},
-    {"picw", Kw::PicW},
-    {"picwgoal", Kw::PicWGoal},
-    {"plain", Kw::Plain},
-    {"pmmetafile", Kw::OtherBlip},
-    {"pn", Kw::SkipDest},
-    {"pngblip", Kw::PngBlip},
-    {"pntext", Kw::Transparent},
-    {"pntxta", Kw::SkipDest},
-    {"pntxtb", Kw::SkipDest},
-    {"printim", Kw::SkipDest},
-    {"private", Kw::SkipDest},
-    {"protusertbl", Kw::SkipDest},
-    {"qc", Kw::AlignCenter},
-    {"qj", Kw::AlignJustify},
-    {"ql", Kw::AlignLeft},
-    {"qmspace", Kw::Char, 0x2005},
-    {"qr", Kw::AlignRight},
-    {"rdblquote", Kw::Char, 0x201D},
-    {"red", Kw::Red},
-    {"revtbl", Kw::SkipDest},
-    {"revtim", Kw::SkipDest},
-    {"ri", Kw::RightIndent},
-    {"row", Kw::Row},
-    {"rquote", Kw::Char, 0x2019},
-    {"rsidtbl", Kw::SkipDest},
-    {"rtlmark", Kw::Char, 0x200F},
-    {"rxe", Kw::SkipDest},
-    {"sa", Kw::SpaceAfter},
-    {"sb", Kw::SpaceBefore},
-    {"scaps", Kw::SmallCaps},
-    {"sect", Kw::Par},
-    {"shp", Kw::Shape},
-    {"shpgrp", Kw::Shape},
-    {"shpinst", Kw::Shape},
-    {"shppict", Kw::Transparent},
-    {"shprslt", Kw::SkipDest},
-    {"shptxt", Kw::ShapeText},
-    {"sn", Kw::ShapePropName},
-    {"sp", Kw::ShapeProperty},
-    {"strike", Kw::Strike},
-    {"striked", Kw::Strike},
-    {"stylesheet", Kw::SkipDest},
-    {"sub", Kw::Sub},
-    {"subject", Kw::SkipDest},
-    {"super", Kw::Super},
-    {"sv", Kw::ShapePropValue},
-    {"tab", Kw::Tab},
-    {"tc", Kw::SkipDest},
-    {"template", Kw::SkipDest},
-    {"themedata", Kw::SkipDest},
-    {"title", Kw::SkipDest},
-    {"txe", Kw::SkipDest},
-    {"u", Kw::U},
-    {"uc", Kw::Uc},
-    {"ud", Kw::Ud},
-    {"ul", Kw::Underline},
-    {"uld", Kw::UnderlineDot},
-    {"uldash", Kw::UnderlineDash},
-    {"uldashd", Kw::UnderlineDash},
-    {"uldashdd", Kw::UnderlineDash},
-    {"uldb", Kw::Underline},
-    {"ulhwave", Kw::UnderlineWave},
-    {"ulldash", Kw::UnderlineDash},
-    {"ulnone", Kw::UnderlineNone},
-    {"ulth", Kw::Underline},
-    {"ulthd", Kw::UnderlineDot},
-    {"ulthdash", Kw::UnderlineDash},
-    {"ulthdashd", Kw::UnderlineDash},
-    {"ulthdashdd", Kw::UnderlineDash},
-    {"ulthldash", Kw::UnderlineDash},
-    {"ululdbwave", Kw::UnderlineWave},
-    {"ulw", Kw::Underline},
-    {"ulwave", Kw::UnderlineWave},
-    {"up", Kw::Up},
-    {"upr", Kw::Upr},
-    {"userprops", Kw::SkipDest},
-    {"v", Kw::Hidden},
-    {"wbitmap", Kw::OtherBlip},
-    {"wgrffmtfilter", Kw::SkipDest},
-    {"wmetafile", Kw::OtherBlip},
-    {"xe", Kw::SkipDest},
-    {"xmlnstbl", Kw::SkipDest},
-    {"zwj", Kw::Char, 0x200D},
-    {"zwnj", Kw::Char, 0x200C},
+    {"aftncn", Kind::Destination, Kw::SkipDest},
+    {"aftnsep", Kind::Destination, Kw::SkipDest},
+    {"aftnsepc", Kind::Destination, Kw::SkipDest},
+    {"annotation", Kind::Destination, Kw::SkipDest},
+    {"ansi", Kind::Flag, Kw::Ansi},
+    {"ansicpg", Kind::Value, Kw::AnsiCpg},
+    {"atnauthor", Kind::Destination, Kw::SkipDest},
+    {"atndate", Kind::Destination, Kw::SkipDest},
+    {"atnid", Kind::Destination, Kw::SkipDest},
+    {"atnref", Kind::Destination, Kw::SkipDest},
+    {"atrfend", Kind::Destination, Kw::SkipDest},
+    {"atrfstart", Kind::Destination, Kw::SkipDest},
+    {"author", Kind::Destination, Kw::SkipDest},
+    {"b", Kind::Toggle, Kw::Bold},
+    {"background", Kind::Destination, Kw::SkipDest},
+    {"bin", Kind::Value, Kw::Bin},
+    {"bkmkend", Kind::Destination, Kw::SkipDest},
+    {"bkmkstart", Kind::Destination, Kw::SkipDest},
+    {"blipuid", Kind::Destination, Kw::SkipDest},
+    {"blue", Kind::Value, Kw::Blue},
+    {"bullet", Kind::Symbol, Kw::Char, 0x2022},
+    {"buptim", Kind::Destination, Kw::SkipDest},
+    {"caps", Kind::Toggle, Kw::Caps},
+    {"category", Kind::Destination, Kw::SkipDest},
+    {"cb", Kind::Value, Kw::Bg},
+    {"cell", Kind::Flag, Kw::Cell},
+    {"cf", Kind::Value, Kw::Fg},
+    {"colorschememapping", Kind::Destination, Kw::SkipDest},
+    {"colortbl", Kind::Destination, Kw::ColorTable},
+    {"comment", Kind::Destination, Kw::SkipDest},
+    {"company", Kind::Destination, Kw::SkipDest},
+    {"cpg", Kind::Value, Kw::FontCpg},
+    {"creatim", Kind::Destination, Kw::SkipDest},
+    {"datastore", Kind::Destination, Kw::SkipDest},
+    {"defchp", Kind::Destination, Kw::SkipDest},
+    {"deff", Kind::Value, Kw::Deff},
+    {"defpap", Kind::Destination, Kw::SkipDest},
+    {"dibitmap", Kind::Flag, Kw::OtherBlip},
+    {"dn", Kind::Value, Kw::Dn},
+    {"do", Kind::Destination, Kw::Shape},
+    {"doccomm", Kind::Destination, Kw::SkipDest},
+    {"docvar", Kind::Destination, Kw::SkipDest},
+    {"dptxbxtext", Kind::Destination, Kw::ShapeText},
+    {"emdash", Kind::Symbol, Kw::Char, 0x2014},
+    {"emfblip", Kind::Flag, Kw::OtherBlip},
+    {"emspace", Kind::Symbol, Kw::Char, 0x2003},
+    {"endash", Kind::Symbol, Kw::Char, 0x2013},
+    {"enspace", Kind::Symbol, Kw::Char, 0x2002},
+    {"f", Kind::Value, Kw::Font},
+    {"falt", Kind::Destination, Kw::SkipDest},
+    {"fchars", Kind::Destination, Kw::SkipDest},
+    {"fcharset", Kind::Value, Kw::FontCharset},
+    {"fi", Kind::Value, Kw::FirstIndent},
+    {"field", Kind::Destination, Kw::Field},
+    {"filetbl", Kind::Destination, Kw::SkipDest},
+    {"fldinst", Kind::Destination, Kw::FieldInst},
+    {"fldrslt", Kind::Destination, Kw::FieldResult},
+    {"fname", Kind::Destination, Kw::FontAltName},
+    {"fonttbl", Kind::Destination, Kw::FontTable},
+    {"footer", Kind::Destination, Kw::SkipDest},
+    {"footerf", Kind::Destination, Kw::SkipDest},
+    {"footerl", Kind::Destination, Kw::SkipDest},
+    {"footerr", Kind::Destination, Kw::SkipDest},
+    {"footnote", Kind::Destination, Kw::SkipDest},
+    {"fs", Kind::Value, Kw::FontSize},
+    {"ftncn", Kind::Destination, Kw::SkipDest},
+    {"ftnsep", Kind::Destination, Kw::SkipDest},
+    {"ftnsepc", Kind::Destination, Kw::SkipDest},
+    {"generator", Kind::Destination, Kw::SkipDest},
+    {"green", Kind::Value, Kw::Green},
+    {"header", Kind::Destination, Kw::SkipDest},
+    {"headerf", Kind::Destination, Kw::SkipDest},
+    {"headerl", Kind::Destination, Kw::SkipDest},
+    {"headerr", Kind::Destination, Kw::SkipDest},
+    {"highlight", Kind::Value, Kw::Bg},
+    {"hlinkbase", Kind::Destination, Kw::SkipDest},
+    {"i", Kind::Toggle, Kw::Italic},
+    {"info", Kind::Destination, Kw::SkipDest},
+    {"jpegblip", Kind::Flag, Kw::JpegBlip},
+    {"keywords", Kind::Destination, Kw::SkipDest},
+    {"latentstyles", Kind::Destination, Kw::SkipDest},
+    {"lchars", Kind::Destination, Kw::SkipDest},
+    {"ldblquote", Kind::Symbol, Kw::Char, 0x201C},
+    {"li", Kind::Value, Kw::LeftIndent},
+    {"line", Kind::Flag, Kw::Line},
+    {"listoverridetable", Kind::Destination, Kw::SkipDest},
+    {"listtable", Kind::Destination, Kw::SkipDest},
+    {"listtext", Kind::Destination, Kw::Transparent},
+    {"lquote", Kind::Symbol, Kw::Char, 0x2018},
+    {"ltrmark", Kind::Symbol, Kw::Char, 0x200E},
+    {"mac", Kind::Flag, Kw::Mac},
+    {"macpict", Kind::Flag, Kw::OtherBlip},
+    {"manager", Kind::Destination, Kw::SkipDest},
+    {"mmathPr", Kind::Destination, Kw::SkipDest},
+    {"nestcell", Kind::Flag, Kw::Cell},
+    {"nestrow", Kind::Flag, Kw::Row},
+    {"nonesttables", Kind::Destination, Kw::SkipDest},
+    {"nonshppict", Kind::Destination, Kw::SkipDest},
+    {"nosupersub", Kind::Flag, Kw::NoSuperSub},
+    {"objclass", Kind::Destination, Kw::SkipDest},
+    {"objdata", Kind::Destination, Kw::SkipDest},
+    {"object", Kind::Destination, Kw::SkipDest},
+    {"objname", Kind::Destination, Kw::SkipDest},
+    {"operator", Kind::Destination, Kw::SkipDest},
+    {"page", Kind::Flag, Kw::Par},
+    {"par", Kind::Flag, Kw::Par},
+    {"pard", Kind::Flag, Kw::Pard},
+    {"passwordhash", Kind::Destination, Kw::SkipDest},
+    {"pc", Kind::Flag, Kw::Pc},
+    {"pca", Kind::Flag, Kw::Pca},
+    {"pgdsctbl", Kind::Destination, Kw::SkipDest},
+    {"pich", Kind::Value, Kw::PicH},
+    {"pichgoal", Kind::Value, Kw::PicHGoal},
+    {"picprop", Kind::Destination, Kw::SkipDest},
+    {"picscalex", Kind::Value, Kw::PicScaleX},
+    {"picscaley", Kind::Value, Kw::PicScaleY},
+    {"pict", Kind::Destination, Kw::Pict},
+    {"picw", Kind::Value, Kw::PicW},
+    {"picwgoal", Kind::Value, Kw::PicWGoal},
+    {"plain", Kind::Flag, Kw::Plain},
+    {"pmmetafile", Kind::Flag, Kw::OtherBlip},
+    {"pn", Kind::Destination, Kw::SkipDest},
+    {"pngblip", Kind::Flag, Kw::PngBlip},
+    {"pntext", Kind::Destination, Kw::Transparent},
+    {"pntxta", Kind::Destination, Kw::SkipDest},
+    {"pntxtb", Kind::Destination, Kw::SkipDest},
+    {"printim", Kind::Destination, Kw::SkipDest},
+    {"private", Kind::Destination, Kw::SkipDest},
+    {"protusertbl", Kind::Destination, Kw::SkipDest},
+    {"qc", Kind::Flag, Kw::AlignCenter},
+    {"qj", Kind::Flag, Kw::AlignJustify},
+    {"ql", Kind::Flag, Kw::AlignLeft},
+    {"qmspace", Kind::Symbol, Kw::Char, 0x2005},
+    {"qr", Kind::Flag, Kw::AlignRight},
+    {"rdblquote", Kind::Symbol, Kw::Char, 0x201D},
+    {"red", Kind::Value, Kw::Red},
+    {"revtbl", Kind::Destination, Kw::SkipDest},
+    {"revtim", Kind::Destination, Kw::SkipDest},
+    {"ri", Kind::Value, Kw::RightIndent},
+    {"row", Kind::Flag, Kw::Row},
+    {"rquote", Kind::Symbol, Kw::Char, 0x2019},
+    {"rsidtbl", Kind::Destination, Kw::SkipDest},
+    {"rtlmark", Kind::Symbol, Kw::Char, 0x200F},
+    {"rxe", Kind::Destination, Kw::SkipDest},
+    {"sa", Kind::Value, Kw::SpaceAfter},
+    {"sb", Kind::Value, Kw::SpaceBefore},
+    {"scaps", Kind::Toggle, Kw::SmallCaps},
+    {"sect", Kind::Flag, Kw::Par},
+    {"shp", Kind::Destination, Kw::Shape},
+    {"shpgrp", Kind::Destination, Kw::Shape},
+    {"shpinst", Kind::Destination, Kw::Shape},
+    {"shppict", Kind::Destination, Kw::Transparent},
+    {"shprslt", Kind::Destination, Kw::SkipDest},
+    {"shptxt", Kind::Destination, Kw::ShapeText},
+    {"sn", Kind::Destination, Kw::ShapePropName},
+    {"sp", Kind::Destination, Kw::ShapeProperty},
+    {"strike", Kind::Toggle, Kw::Strike},
+    {"striked", Kind::Toggle, Kw::Strike},
+    {"stylesheet", Kind::Destination, Kw::SkipDest},
+    {"sub", Kind::Flag, Kw::Sub},
+    {"subject", Kind::Destination, Kw::SkipDest},
+    {"super", Kind::Flag, Kw::Super},
+    {"sv", Kind::Destination, Kw::ShapePropValue},
+    {"tab", Kind::Flag, Kw::Tab},
+    {"tc", Kind::Destination, Kw::SkipDest},
+    {"template", Kind::Destination, Kw::SkipDest},
+    {"themedata", Kind::Destination, Kw::SkipDest},
+    {"title", Kind::Destination, Kw::SkipDest},
+    {"txe", Kind::Destination, Kw::SkipDest},
+    {"u", Kind::Value, Kw::U},
+    {"uc", Kind::Value, Kw::Uc},
+    {"ud", Kind::Destination, Kw::Ud},
+    {"ul", Kind::Toggle, Kw::Underline},
+    {"uld", Kind::Toggle, Kw::UnderlineDot},
+    {"uldash", Kind::Toggle, Kw::UnderlineDash},
+    {"uldashd", Kind::Toggle, Kw::UnderlineDash},
+    {"uldashdd", Kind::Toggle, Kw::UnderlineDash},
+    {"uldb", Kind::Toggle, Kw::Underline},
+    {"ulhwave", Kind::Toggle, Kw::UnderlineWave},
+    {"ulldash", Kind::Toggle, Kw::UnderlineDash},
+    {"ulnone", Kind::Flag, Kw::UnderlineNone},
+    {"ulth", Kind::Toggle, Kw::Underline},
+    {"ulthd", Kind::Toggle, Kw::UnderlineDot},
+    {"ulthdash", Kind::Toggle, Kw::UnderlineDash},
+    {"ulthdashd", Kind::Toggle, Kw::UnderlineDash},
+    {"ulthdashdd", Kind::Toggle, Kw::UnderlineDash},
+    {"ulthldash", Kind::Toggle, Kw::UnderlineDash},
+    {"ululdbwave", Kind::Toggle, Kw::UnderlineWave},
+    {"ulw", Kind::Toggle, Kw::Underline},
+    {"ulwave", Kind::Toggle, Kw::UnderlineWave},
+    {"up", Kind::Value, Kw::Up},
+    {"upr", Kind::Destination, Kw::Upr},
+    {"userprops", Kind::Destination, Kw::SkipDest},
+    {"v", Kind::Toggle, Kw::Hidden},
+    {"wbitmap", Kind::Flag, Kw::OtherBlip},
+    {"wgrffmtfilter", Kind::Destination, Kw::SkipDest},
+    {"wmetafile", Kind::Flag, Kw::OtherBlip},
+    {"xe", Kind::Destination, Kw::SkipDest},
+    {"xmlnstbl", Kind::Destination, Kw::SkipDest},
+    {"zwj", Kind::Symbol, Kw::Char, 0x200D},
+    {"zwnj", Kind::Symbol, Kw::Char, 0x200C},
 };
 
 static_assert(std::ranges::is_sorted(kKeywords, {}, &Keyword::name));
@@ -333,6 +335,13 @@ const Keyword* FindKeyword(std::string_view name)
     const auto* it = std::ranges::lower_bound(kKeywords, name, {}, &Keyword::name);
     return (it != std::end(kKeywords) && it->name == name) ? it : nullptr;
 }
+
+// Destinations sit together in Kw, so the table's kinds can be checked against them.
+static_assert(std::ranges::all_of(kKeywords, [](const Keyword& k) {
+    return (k.kind == Kind::Destination) == (k.kw >= Kw::FontTable && k.kw <= Kw::SkipDest);
+}));
+static_assert(std::ranges::all_of(kKeywords, [](const Keyword& k) { return (k.kind == Kind::Symbol) == (k.ch != 0); }));
+
 
 constexpr auto kEndsText = [] {
     std::array<bool, 256> t{};
@@ -364,6 +373,18 @@ constexpr int HexValue(unsigned char c)
 // Parameters are 16-bit in the format, but writers emit larger ones; saturate well
 // inside int64 so that nothing overflows and every handler can clamp.
 constexpr int64_t kParamLimit = int64_t(1) << 40;
+
+// A control word's parameter, read once and clamped by whoever uses it.
+struct Param {
+    bool given = false;
+    int64_t value = 0;
+
+    int clamp(int64_t lo, int64_t hi, int64_t fallback) const
+    {
+        return int(given ? std::clamp(value, lo, hi) : fallback);
+    }
+    bool on() const { return !given || value != 0; }  // of a toggle
+};
 constexpr int kMaxTwips = 31680;  // 22 inches
 constexpr int kMaxNameBytes = 256;
 constexpr int kMaxFieldInst = 4096;
@@ -428,26 +449,358 @@ struct Group {
     int uc = 1;
 };
 
-struct FontEntry {
-    QByteArray name;
-    QByteArray alt;  // {\*\fname}: the real face behind names like "Arial CYR"
-    bool nameDone = false;
-    bool altDone = false;
-    int charset = -1;
-    int cpg = 0;
-    QStringList families;
-    bool familiesValid = false;
+// ---- font table: {\fonttbl{\f0\fcharset204{\*\fname Arial;}Arial CYR;}...}
+
+class FontTable {
+public:
+    // Each returns true when what the table tells about its fonts has changed.
+    bool word(Kw kw, const Param& param)
+    {
+        switch (kw) {
+        case Kw::Font:
+            current_ = param.clamp(0, INT32_MAX, 0);
+            hasCurrent_ = true;
+            fonts_[current_] = Entry{};
+            return true;
+        case Kw::FontCharset:
+            if (!hasCurrent_)
+                return false;
+            fonts_[current_].charset = param.clamp(0, 255, 0);
+            return true;
+        case Kw::FontCpg:
+            if (!hasCurrent_)
+                return false;
+            fonts_[current_].cpg = param.clamp(0, 65535, 0);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void begin() { hasCurrent_ = false; }
+
+    // The font's name, or with `alt` its {\*\fname}; both end at ';'.
+    bool text(const unsigned char* s, qsizetype len, bool alt)
+    {
+        if (!hasCurrent_)
+            return false;
+        Entry& font = fonts_[current_];
+        QByteArray& name = alt ? font.alt : font.name;
+        bool& done = alt ? font.altDone : font.nameDone;
+        for (qsizetype i = 0; i < len && !done; ++i) {
+            if (s[i] == ';')
+                done = true;
+            else if (name.size() < kMaxNameBytes)
+                name.append(char(s[i]));
+        }
+        font.familiesValid = false;
+        return true;
+    }
+
+    // Code page of the font's text: its \cpg, else its charset's page, else the document's.
+    int codePage(int index, int docCp) const
+    {
+        const auto it = fonts_.constFind(index);
+        return it != fonts_.cend() ? EntryCodePage(*it, docCp) : docCp;
+    }
+
+    // Families to try for the font, or null when the table names none.
+    const QStringList* families(int index, int docCp)
+    {
+        auto it = fonts_.find(index);
+        if (it == fonts_.end())
+            return nullptr;
+        Entry& font = *it;
+        if (!font.familiesValid) {
+            const int cp = EntryCodePage(font, docCp);
+            QStringList list;
+            const auto add = [&list](const QString& family) {
+                if (!family.isEmpty() && !list.contains(family))
+                    list.append(family);
+            };
+            const QString name = DecodeCodePage(cp, font.name).trimmed();
+            add(name);
+            add(DecodeCodePage(cp, font.alt).trimmed());
+            // Windows 3.1 aliases such as "Arial CYR" name a charset, not a face
+            for (const char* suffix : {" CYR", " Cyr", " CE", " Greek", " Tur", " Baltic"}) {
+                if (name.endsWith(QLatin1String(suffix)))
+                    add(name.chopped(qsizetype(qstrlen(suffix))));
+            }
+            font.families = list;
+            font.familiesValid = true;
+        }
+        return font.families.isEmpty() ? nullptr : &font.families;
+    }
+
+private:
+    struct Entry {
+        QByteArray name;
+        QByteArray alt;  // {\*\fname}: the real face behind names like "Arial CYR"
+        bool nameDone = false;
+        bool altDone = false;
+        int charset = -1;
+        int cpg = 0;
+        QStringList families;
+        bool familiesValid = false;
+    };
+
+    static int EntryCodePage(const Entry& font, int docCp)
+    {
+        if (font.cpg > 0)
+            return font.cpg;
+        const int cp = font.charset >= 0 ? CodePageForCharset(font.charset) : 0;
+        return cp != 0 ? cp : docCp;
+    }
+
+    QHash<int, Entry> fonts_;
+    int current_ = 0;
+    bool hasCurrent_ = false;
 };
 
-struct Picture {
-    enum Kind { None, Png, Jpeg, Other } kind = None;
-    QByteArray data;
-    int nibble = -1;
-    int goalW = 0;  // twips
-    int goalH = 0;
-    int scaleX = 100;
-    int scaleY = 100;
+// ---- colour table: {\colortbl;\red128\green0\blue0;}, an empty entry meaning "auto"
+
+class ColorTable {
+public:
+    void begin()
+    {
+        colors_.clear();
+        pending_ = {0, 0, 0};
+        pendingSet_ = false;
+    }
+
+    void word(Kw kw, const Param& param)
+    {
+        if (kw != Kw::Red && kw != Kw::Green && kw != Kw::Blue)
+            return;
+        pending_[kw == Kw::Red ? 0 : kw == Kw::Green ? 1 : 2] = param.clamp(0, 255, 0);
+        pendingSet_ = true;
+    }
+
+    void text(const unsigned char* s, qsizetype len)
+    {
+        for (qsizetype i = 0; i < len; ++i) {
+            if (s[i] != ';')
+                continue;
+            colors_.push_back(pendingSet_ ? QColor(pending_[0], pending_[1], pending_[2]) : QColor());
+            pending_ = {0, 0, 0};
+            pendingSet_ = false;
+        }
+    }
+
+    QColor at(int index) const
+    {
+        return index >= 0 && index < qsizetype(colors_.size()) ? colors_[size_t(index)] : QColor();
+    }
+
+private:
+    std::vector<QColor> colors_;
+    std::array<int, 3> pending_{};
+    bool pendingSet_ = false;
 };
+
+// ---- picture: {\pict\pngblip\picwgoal90\pichgoal60 89504e47...}; PNG and JPEG are kept
+
+class PictureReader {
+public:
+    struct Image {
+        QImage image;
+        double width = 0;  // pixels at 96 dpi
+        double height = 0;
+    };
+
+    void begin() { *this = PictureReader{}; }
+
+    void word(Kw kw, const Param& param)
+    {
+        switch (kw) {
+        case Kw::PngBlip:
+            kind_ = Png;
+            break;
+        case Kw::JpegBlip:
+            kind_ = Jpeg;
+            break;
+        case Kw::OtherBlip:
+            kind_ = Other;
+            data_.clear();
+            break;
+        case Kw::PicWGoal:
+            goalW_ = param.clamp(0, 1000000, 0);
+            break;
+        case Kw::PicHGoal:
+            goalH_ = param.clamp(0, 1000000, 0);
+            break;
+        case Kw::PicScaleX:
+            scaleX_ = param.clamp(1, 1000, 100);
+            break;
+        case Kw::PicScaleY:
+            scaleY_ = param.clamp(1, 1000, 100);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void hex(const unsigned char* s, qsizetype len)
+    {
+        if (!wantsData())
+            return;
+        for (qsizetype i = 0; i < len; ++i) {
+            const int v = HexValue(s[i]);
+            if (v < 0)
+                continue;
+            if (nibble_ < 0) {
+                nibble_ = v;
+            } else {
+                data_.append(char(nibble_ * 16 + v));
+                nibble_ = -1;
+            }
+        }
+    }
+
+    void binary(const unsigned char* s, qsizetype len)
+    {
+        if (wantsData())
+            data_.append(reinterpret_cast<const char*>(s), len);
+    }
+
+    // The decoded picture and its size on the page; empty when it is not PNG/JPEG or broken.
+    std::optional<Image> take()
+    {
+        const PictureReader pic = std::exchange(*this, PictureReader{});
+        if (pic.data_.isEmpty())
+            return std::nullopt;
+        Image out;
+        if (!out.image.loadFromData(pic.data_, pic.kind_ == Png ? "PNG" : "JPEG") || out.image.isNull())
+            return std::nullopt;
+        out.width = (pic.goalW_ > 0 ? pic.goalW_ / 15.0 : out.image.width()) * pic.scaleX_ / 100.0;
+        out.height = (pic.goalH_ > 0 ? pic.goalH_ / 15.0 : out.image.height()) * pic.scaleY_ / 100.0;
+        return out;
+    }
+
+private:
+    enum Format { None, Png, Jpeg, Other };
+
+    bool wantsData() const { return kind_ == Png || kind_ == Jpeg; }
+
+    Format kind_ = None;
+    QByteArray data_;
+    int nibble_ = -1;
+    int goalW_ = 0;  // twips
+    int goalH_ = 0;
+    int scaleX_ = 100;
+    int scaleY_ = 100;
+};
+
+// ---- field: {\field{\*\fldinst HYPERLINK "url"}{\fldrslt shown text}}
+
+class FieldReader {
+public:
+    void begin() { instruction_.clear(); }
+
+    void append(const QString& text)
+    {
+        if (instruction_.size() < kMaxFieldInst)
+            instruction_ += text.left(kMaxFieldInst);
+    }
+
+    bool full() const { return instruction_.size() >= kMaxFieldInst; }
+
+    // The link the result stands for, or empty when the field is no hyperlink.
+    QString target() const { return HyperlinkTarget(instruction_); }
+
+private:
+    // HYPERLINK "url" [\o "tip"] or HYPERLINK \l "bookmark"
+    static QString HyperlinkTarget(const QString& instruction)
+    {
+        const QString s = instruction.trimmed();
+        static const QString kWord = QStringLiteral("HYPERLINK");
+        if (!s.startsWith(kWord, Qt::CaseInsensitive))
+            return {};
+        qsizetype i = kWord.size();
+        const auto readArg = [&]() {
+            while (i < s.size() && s[i].isSpace())
+                ++i;
+            QString arg;
+            if (i < s.size() && s[i] == QLatin1Char('"')) {
+                ++i;
+                while (i < s.size() && s[i] != QLatin1Char('"'))
+                    arg += s[i++];
+                ++i;
+            } else {
+                while (i < s.size() && !s[i].isSpace())
+                    arg += s[i++];
+            }
+            return arg;
+        };
+        QString target;
+        bool local = false;
+        while (i < s.size()) {
+            while (i < s.size() && s[i].isSpace())
+                ++i;
+            if (i >= s.size())
+                break;
+            if (s[i] == QLatin1Char('\\')) {
+                const QChar sw = i + 1 < s.size() ? s[i + 1] : QChar();
+                i += 2;
+                if (sw == QLatin1Char('l'))
+                    local = true;
+                else if (sw == QLatin1Char('o') || sw == QLatin1Char('t'))
+                    readArg();
+                continue;
+            }
+            const QString arg = readArg();
+            if (target.isEmpty())
+                target = arg;
+        }
+        if (target.isEmpty())
+            return {};
+        return local ? QLatin1Char('#') + target : target;
+    }
+
+    QString instruction_;
+};
+
+// ---- shape: {\shp{\*\shpinst{\sp{\sn fFilled}{\sv 0}}...{\shptxt text}}{\shprslt ...}}
+// A shape's words and text are its properties; only the text of a text box and the picture
+// of a picture shape (its "pib" property) are document text. The result for older readers
+// repeats them, so it is skipped.
+
+class ShapeReader {
+public:
+    // The destination a shape word opens inside a group whose destination is `outer`.
+    Dest enter(Kw kw, Dest outer)
+    {
+        const bool inText = outer == Dest::Normal || outer == Dest::Shape;
+        switch (kw) {
+        case Kw::Shape:
+            return inText ? Dest::Shape : Dest::Skip;
+        case Kw::ShapeText:
+            return inText ? Dest::Normal : Dest::Skip;
+        case Kw::ShapeProperty:
+            name_.clear();
+            return inText ? Dest::ShapeProp : Dest::Skip;
+        case Kw::ShapePropName:
+            return outer == Dest::ShapeProp ? Dest::ShapePropName : Dest::Skip;
+        case Kw::ShapePropValue:
+            return outer == Dest::ShapeProp && name_ == "pib" ? Dest::Normal : Dest::Skip;
+        default:
+            return Dest::Skip;
+        }
+    }
+
+    void name(const unsigned char* s, qsizetype len)
+    {
+        for (qsizetype i = 0; i < len && name_.size() < kMaxNameBytes; ++i) {
+            if (s[i] != ' ')
+                name_.append(char(s[i]));
+        }
+    }
+
+private:
+    QByteArray name_;
+};
+
+// ---- the reader: tokens, groups, the dispatcher, and the document it writes
 
 class Reader {
 public:
@@ -628,41 +981,47 @@ private:
         }
     }
 
+    // Reads "\name[-]digits[ ]" and hands the word to the dispatcher.
     void controlWord()
     {
         const qsizetype start = pos_;
         while (pos_ < n_ && IsAlpha(p_[pos_]))
             ++pos_;
         const std::string_view name(reinterpret_cast<const char*>(p_ + start), size_t(pos_ - start));
-        bool hasParam = false;
-        int64_t param = 0;
+        Param param;
         if (pos_ < n_ && (IsDigit(p_[pos_]) || (p_[pos_] == '-' && pos_ + 1 < n_ && IsDigit(p_[pos_ + 1])))) {
-            hasParam = true;
+            param.given = true;
             const bool negative = p_[pos_] == '-';
             if (negative)
                 ++pos_;
             while (pos_ < n_ && IsDigit(p_[pos_])) {
-                if (param < kParamLimit)
-                    param = param * 10 + (p_[pos_] - '0');
+                if (param.value < kParamLimit)
+                    param.value = param.value * 10 + (p_[pos_] - '0');
                 ++pos_;
             }
             if (negative)
-                param = -param;
+                param.value = -param.value;
         }
         if (pos_ < n_ && p_[pos_] == ' ')
             ++pos_;
 
         const bool star = std::exchange(star_, false);
         const Keyword* keyword = name.size() <= 32 ? FindKeyword(name) : nullptr;
-        const Kw kw = keyword ? keyword->kw : Kw::Unknown;
+        dispatch(keyword, param, star);
+    }
 
+    // ---- the dispatcher
+
+    void dispatch(const Keyword* keyword, const Param& param, bool star)
+    {
+        const Kw kw = keyword ? keyword->kw : Kw::Unknown;
         if (kw == Kw::Bin) {
-            binary(hasParam ? param : 0);
+            binary(param.given ? param.value : 0);
             if (skip_ > 0)
                 --skip_;
             return;
         }
-        if (skip_ > 0) {
+        if (skip_ > 0) {  // a word stands for one fallback character of \uN
             --skip_;
             return;
         }
@@ -675,62 +1034,132 @@ private:
                 g.dest = Dest::Normal;
             return;
         }
-        if (star && !IsDestination(kw)) {
-            g.dest = Dest::Skip;
-            return;
-        }
-        const auto arg = [&](int64_t lo, int64_t hi, int64_t fallback) {
-            return int(hasParam ? std::clamp(param, lo, hi) : fallback);
-        };
-        const bool on = !hasParam || param != 0;
-
-        if (IsDestination(kw)) {
+        const Kind kind = keyword ? keyword->kind : Kind::Flag;
+        if (kind == Kind::Destination) {
             destination(kw);
             return;
         }
-        switch (kw) {
-        case Kw::Uc:
-            g.uc = arg(0, 255, 1);
-            return;
-        case Kw::U: {
-            int64_t code = hasParam ? param : 0;
-            if (code < 0)
-                code += 65536;  // written as a signed 16-bit number
-            if (code < 0 || code > 0x10FFFF)
-                code = 0xFFFD;
-            if (code >= 0xF020 && code <= 0xF0FF && currentCodePage() == kCodePageSymbol) {
-                const char byte = char(code - 0xF000);
-                code = DecodeCodePage(kCodePageSymbol, QByteArrayView(&byte, 1)).at(0).unicode();
-            }
-            const int fallback = g.uc;
-            textChar(char32_t(code));
-            skip_ = fallback;
+        if (star) {  // an optional destination this reader does not know
+            g.dest = Dest::Skip;
             return;
         }
-        default:
-            break;
+        if (kind == Kind::Symbol) {
+            if (g.dest == Dest::Normal)
+                textChar(keyword->ch);
+            return;
         }
-
+        if (kw == Kw::Uc || kw == Kw::U) {  // in every destination
+            unicodeWord(kw, param);
+            return;
+        }
         switch (g.dest) {
         case Dest::Normal:
+            documentWord(kw, param);
             break;
         case Dest::FontTable:
         case Dest::FontAltName:
-            fontTableWord(kw, arg);
-            return;
+            if (fonts_.word(kw, param))
+                tablesChanged();
+            break;
         case Dest::ColorTable:
-            if (kw == Kw::Red || kw == Kw::Green || kw == Kw::Blue) {
-                color_[kw == Kw::Red ? 0 : kw == Kw::Green ? 1 : 2] = arg(0, 255, 0);
-                colorSet_ = true;
-            }
-            return;
+            colors_.word(kw, param);
+            break;
         case Dest::Pict:
-            pictureWord(kw, arg);
-            return;
-        default:
+            picture_.word(kw, param);
+            break;
+        default:  // fields, shapes: their words carry no text
+            break;
+        }
+    }
+
+    void destination(Kw kw)
+    {
+        Group& g = top();
+        switch (kw) {
+        case Kw::FontTable:
+            g.dest = Dest::FontTable;
+            fonts_.begin();
+            break;
+        case Kw::FontAltName:
+            g.dest = g.dest == Dest::FontTable ? Dest::FontAltName : Dest::Skip;
+            break;
+        case Kw::ColorTable:
+            g.dest = Dest::ColorTable;
+            colors_.begin();
+            tablesChanged();
+            break;
+        case Kw::Pict:
+            if (g.dest == Dest::Normal) {
+                g.dest = Dest::Pict;
+                picture_.begin();
+            } else {
+                g.dest = Dest::Skip;
+            }
+            break;
+        case Kw::FieldInst:
+            if (g.dest == Dest::Normal) {
+                g.dest = Dest::FieldInst;
+                field_.begin();
+            } else {
+                g.dest = Dest::Skip;
+            }
+            break;
+        case Kw::Field:
+            field_.begin();
+            break;
+        case Kw::FieldResult:
+            if (g.dest == Dest::Normal) {
+                const QString href = field_.target();
+                if (!href.isEmpty()) {
+                    links_.push_back(href);
+                    ch().link = int(links_.size()) - 1;
+                }
+            }
+            break;
+        case Kw::Upr:
+            if (g.dest == Dest::Normal)
+                g.dest = Dest::Upr;
+            break;
+        case Kw::Shape:
+        case Kw::ShapeText:
+        case Kw::ShapeProperty:
+        case Kw::ShapePropName:
+        case Kw::ShapePropValue:
+            g.dest = shape_.enter(kw, g.dest);
+            break;
+        case Kw::SkipDest:
+            g.dest = Dest::Skip;
+            break;
+        default:  // Transparent, Ud
+            break;
+        }
+    }
+
+    void unicodeWord(Kw kw, const Param& param)
+    {
+        if (kw == Kw::Uc) {
+            top().uc = param.clamp(0, 255, 1);
             return;
         }
+        int64_t code = param.given ? param.value : 0;
+        if (code < 0)
+            code += 65536;  // written as a signed 16-bit number
+        if (code < 0 || code > 0x10FFFF)
+            code = 0xFFFD;
+        if (code >= 0xF020 && code <= 0xF0FF && currentCodePage() == kCodePageSymbol) {
+            const char byte = char(code - 0xF000);
+            code = DecodeCodePage(kCodePageSymbol, QByteArrayView(&byte, 1)).at(0).unicode();
+        }
+        const int fallback = top().uc;
+        textChar(char32_t(code));
+        skip_ = fallback;
+    }
 
+    // Words of the document text: its code page, character and paragraph properties, breaks.
+    void documentWord(Kw kw, const Param& param)
+    {
+        Group& g = top();
+        const bool on = param.on();
         switch (kw) {
         case Kw::Ansi:
             setDocCodePage(1252);
@@ -745,13 +1174,12 @@ private:
             setDocCodePage(850);
             break;
         case Kw::AnsiCpg:
-            if (hasParam && param > 0)
-                setDocCodePage(arg(1, 65535, 1252));
+            if (param.given && param.value > 0)
+                setDocCodePage(param.clamp(1, 65535, 1252));
             break;
         case Kw::Deff:
-            deff_ = arg(0, INT32_MAX, 0);
-            ++tablesGen_;
-            chDirty_ = true;
+            deff_ = param.clamp(0, INT32_MAX, 0);
+            tablesChanged();
             break;
         case Kw::Plain: {
             const int link = g.ch.link;
@@ -796,10 +1224,10 @@ private:
             ch().vertical = 0;
             break;
         case Kw::Up:
-            ch().vertical = arg(0, 1, 1) ? 1 : 0;
+            ch().vertical = param.clamp(0, 1, 1) ? 1 : 0;
             break;
         case Kw::Dn:
-            ch().vertical = arg(0, 1, 1) ? 2 : 0;
+            ch().vertical = param.clamp(0, 1, 1) ? 2 : 0;
             break;
         case Kw::Caps:
             ch().caps = on ? 1 : 0;
@@ -808,26 +1236,21 @@ private:
             ch().caps = on ? 2 : 0;
             break;
         case Kw::Font:
-            ch().font = arg(0, INT32_MAX, 0);
+            ch().font = param.clamp(0, INT32_MAX, 0);
             break;
         case Kw::FontSize:
-            ch().halfPoints = (hasParam && param > 0) ? arg(2, 3276, 24) : defaultChar_.halfPoints;
+            ch().halfPoints = (param.given && param.value > 0) ? param.clamp(2, 3276, 24) : defaultChar_.halfPoints;
             break;
         case Kw::Fg:
-            ch().fg = arg(0, INT32_MAX, 0);
+            ch().fg = param.clamp(0, INT32_MAX, 0);
             break;
         case Kw::Bg:
-            ch().bg = arg(0, INT32_MAX, 0);
-            break;
-        case Kw::Char:
-            textChar(keyword->ch);
+            ch().bg = param.clamp(0, INT32_MAX, 0);
             break;
         case Kw::Pard:
             g.para = ParaState{};
             break;
         case Kw::Par:
-            paragraph();
-            break;
         case Kw::Row:
             paragraph();
             break;
@@ -854,154 +1277,19 @@ private:
             g.para.align = 3;
             break;
         case Kw::LeftIndent:
-            g.para.left = arg(-kMaxTwips, kMaxTwips, 0);
+            g.para.left = param.clamp(-kMaxTwips, kMaxTwips, 0);
             break;
         case Kw::RightIndent:
-            g.para.right = arg(-kMaxTwips, kMaxTwips, 0);
+            g.para.right = param.clamp(-kMaxTwips, kMaxTwips, 0);
             break;
         case Kw::FirstIndent:
-            g.para.first = arg(-kMaxTwips, kMaxTwips, 0);
+            g.para.first = param.clamp(-kMaxTwips, kMaxTwips, 0);
             break;
         case Kw::SpaceBefore:
-            g.para.before = arg(0, kMaxTwips, 0);
+            g.para.before = param.clamp(0, kMaxTwips, 0);
             break;
         case Kw::SpaceAfter:
-            g.para.after = arg(0, kMaxTwips, 0);
-            break;
-        default:
-            break;
-        }
-    }
-
-    void destination(Kw kw)
-    {
-        Group& g = top();
-        switch (kw) {
-        case Kw::FontTable:
-            g.dest = Dest::FontTable;
-            hasCurFont_ = false;
-            break;
-        case Kw::FontAltName:
-            g.dest = g.dest == Dest::FontTable ? Dest::FontAltName : Dest::Skip;
-            break;
-        case Kw::ColorTable:
-            g.dest = Dest::ColorTable;
-            colors_.clear();
-            color_ = {0, 0, 0};
-            colorSet_ = false;
-            ++tablesGen_;
-            break;
-        case Kw::Pict:
-            if (g.dest == Dest::Normal) {
-                g.dest = Dest::Pict;
-                picture_ = Picture{};
-            } else {
-                g.dest = Dest::Skip;
-            }
-            break;
-        case Kw::FieldInst:
-            if (g.dest == Dest::Normal) {
-                g.dest = Dest::FieldInst;
-                fieldInst_.clear();
-            } else {
-                g.dest = Dest::Skip;
-            }
-            break;
-        case Kw::Field:
-            fieldInst_.clear();
-            break;
-        case Kw::FieldResult:
-            if (g.dest == Dest::Normal) {
-                const QString href = HyperlinkTarget(fieldInst_);
-                if (!href.isEmpty()) {
-                    links_.push_back(href);
-                    ch().link = int(links_.size()) - 1;
-                }
-            }
-            break;
-        case Kw::Upr:
-            if (g.dest == Dest::Normal)
-                g.dest = Dest::Upr;
-            break;
-        case Kw::Shape:
-            g.dest = g.dest == Dest::Normal || g.dest == Dest::Shape ? Dest::Shape : Dest::Skip;
-            break;
-        case Kw::ShapeText:
-            if (g.dest != Dest::Normal)
-                g.dest = g.dest == Dest::Shape ? Dest::Normal : Dest::Skip;
-            break;
-        case Kw::ShapeProperty:
-            g.dest = g.dest == Dest::Normal || g.dest == Dest::Shape ? Dest::ShapeProp : Dest::Skip;
-            shapePropName_.clear();
-            break;
-        case Kw::ShapePropName:
-            g.dest = g.dest == Dest::ShapeProp ? Dest::ShapePropName : Dest::Skip;
-            break;
-        case Kw::ShapePropValue:
-            // the picture of a picture shape is its "pib" property; the shape's result,
-            // which repeats it for older readers, is skipped
-            g.dest = g.dest == Dest::ShapeProp && shapePropName_ == "pib" ? Dest::Normal : Dest::Skip;
-            break;
-        case Kw::SkipDest:
-            g.dest = Dest::Skip;
-            break;
-        default:  // Transparent, Ud
-            break;
-        }
-    }
-
-    template <class Arg>
-    void fontTableWord(Kw kw, const Arg& arg)
-    {
-        switch (kw) {
-        case Kw::Font:
-            curFont_ = arg(0, INT32_MAX, 0);
-            hasCurFont_ = true;
-            fonts_[curFont_] = FontEntry{};
-            ++tablesGen_;
-            break;
-        case Kw::FontCharset:
-            if (hasCurFont_) {
-                fonts_[curFont_].charset = arg(0, 255, 0);
-                ++tablesGen_;
-            }
-            break;
-        case Kw::FontCpg:
-            if (hasCurFont_) {
-                fonts_[curFont_].cpg = arg(0, 65535, 0);
-                ++tablesGen_;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
-    template <class Arg>
-    void pictureWord(Kw kw, const Arg& arg)
-    {
-        switch (kw) {
-        case Kw::PngBlip:
-            picture_.kind = Picture::Png;
-            break;
-        case Kw::JpegBlip:
-            picture_.kind = Picture::Jpeg;
-            break;
-        case Kw::OtherBlip:
-            picture_.kind = Picture::Other;
-            picture_.data.clear();
-            break;
-        case Kw::PicWGoal:
-            picture_.goalW = arg(0, 1000000, 0);
-            break;
-        case Kw::PicHGoal:
-            picture_.goalH = arg(0, 1000000, 0);
-            break;
-        case Kw::PicScaleX:
-            picture_.scaleX = arg(1, 1000, 100);
-            break;
-        case Kw::PicScaleY:
-            picture_.scaleY = arg(1, 1000, 100);
+            g.para.after = param.clamp(0, kMaxTwips, 0);
             break;
         default:
             break;
@@ -1011,8 +1299,8 @@ private:
     void binary(int64_t count)
     {
         const qsizetype n = qsizetype(std::clamp<int64_t>(count, 0, n_ - pos_));
-        if (skip_ == 0 && top().dest == Dest::Pict && wantPictureData())
-            picture_.data.append(reinterpret_cast<const char*>(p_ + pos_), n);
+        if (skip_ == 0 && top().dest == Dest::Pict)
+            picture_.binary(p_ + pos_, n);
         pos_ += n;
     }
 
@@ -1041,58 +1329,24 @@ private:
             break;
         }
         case Dest::FontTable:
-        case Dest::FontAltName: {
-            if (!hasCurFont_)
-                return;
-            FontEntry& font = fonts_[curFont_];
-            const bool alt = top().dest == Dest::FontAltName;
-            QByteArray& name = alt ? font.alt : font.name;
-            bool& done = alt ? font.altDone : font.nameDone;
-            for (qsizetype i = 0; i < len && !done; ++i) {
-                if (s[i] == ';')
-                    done = true;
-                else if (name.size() < kMaxNameBytes)
-                    name.append(char(s[i]));
-            }
-            font.familiesValid = false;
-            ++tablesGen_;
+        case Dest::FontAltName:
+            if (fonts_.text(s, len, top().dest == Dest::FontAltName))
+                tablesChanged();
             break;
-        }
         case Dest::ColorTable:
-            for (qsizetype i = 0; i < len; ++i) {
-                if (s[i] != ';')
-                    continue;
-                colors_.push_back(colorSet_ ? QColor(color_[0], color_[1], color_[2]) : QColor());
-                color_ = {0, 0, 0};
-                colorSet_ = false;
-            }
+            colors_.text(s, len);
             break;
         case Dest::Pict:
-            if (!wantPictureData())
-                return;
-            for (qsizetype i = 0; i < len; ++i) {
-                const int v = HexValue(s[i]);
-                if (v < 0)
-                    continue;
-                if (picture_.nibble < 0) {
-                    picture_.nibble = v;
-                } else {
-                    picture_.data.append(char(picture_.nibble * 16 + v));
-                    picture_.nibble = -1;
-                }
-            }
+            picture_.hex(s, len);
             break;
         case Dest::ShapePropName:
-            for (qsizetype i = 0; i < len && shapePropName_.size() < kMaxNameBytes; ++i) {
-                if (s[i] != ' ')
-                    shapePropName_.append(char(s[i]));
-            }
+            shape_.name(s, len);
             break;
         case Dest::FieldInst:
-            if (fieldInst_.size() < kMaxFieldInst)
-                fieldInst_ += DecodeCodePage(currentCodePage(),
+            if (!field_.full())
+                field_.append(DecodeCodePage(currentCodePage(),
                                              QByteArrayView(reinterpret_cast<const char*>(s),
-                                                            std::min<qsizetype>(len, kMaxFieldInst)));
+                                                            std::min<qsizetype>(len, kMaxFieldInst))));
             break;
         default:
             break;
@@ -1107,17 +1361,11 @@ private:
                 appendChar(c);
             break;
         case Dest::FieldInst:
-            if (fieldInst_.size() < kMaxFieldInst)
-                fieldInst_ += QString::fromUcs4(&c, 1);
+            field_.append(QString::fromUcs4(&c, 1));
             break;
         default:
             break;
         }
-    }
-
-    bool wantPictureData() const
-    {
-        return picture_.kind == Picture::Png || picture_.kind == Picture::Jpeg;
     }
 
     // ---- runs: characters of one format gathered for a single insertText
@@ -1140,6 +1388,8 @@ private:
         }
     }
 
+    // Bytes of one code page stay together until decoded, so that a double-byte character
+    // written as two \'xx, or as \'xx and a plain character, is decoded whole.
     void appendBytes(const unsigned char* s, qsizetype len)
     {
         prepareRun();
@@ -1267,20 +1517,19 @@ private:
 
     void insertPicture()
     {
-        Picture pic = std::exchange(picture_, Picture{});
-        if (top().dest != Dest::Normal || top().ch.hidden || pic.data.isEmpty())
+        if (top().dest != Dest::Normal || top().ch.hidden) {
+            picture_.begin();
             return;
-        QImage image;
-        if (!image.loadFromData(pic.data, pic.kind == Picture::Png ? "PNG" : "JPEG") || image.isNull())
+        }
+        const std::optional<PictureReader::Image> pic = picture_.take();
+        if (!pic)
             return;
         const QString name = QStringLiteral("rtfimage:%1").arg(++imageCount_);
-        doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
-        const double w = (pic.goalW > 0 ? pic.goalW / 15.0 : image.width()) * pic.scaleX / 100.0;
-        const double h = (pic.goalH > 0 ? pic.goalH / 15.0 : image.height()) * pic.scaleY / 100.0;
+        doc_.addResource(QTextDocument::ImageResource, QUrl(name), pic->image);
         QTextImageFormat format;
         format.setName(name);
-        format.setWidth(std::clamp(w, 1.0, 16384.0));
-        format.setHeight(std::clamp(h, 1.0, 16384.0));
+        format.setWidth(std::clamp(pic->width, 1.0, 16384.0));
+        format.setHeight(std::clamp(pic->height, 1.0, 16384.0));
         flushRun();
         ensureBlock();
         applyBlockFormat();
@@ -1309,38 +1558,6 @@ private:
         return f;
     }
 
-    QColor colorAt(int index) const
-    {
-        return index >= 0 && index < qsizetype(colors_.size()) ? colors_[size_t(index)] : QColor();
-    }
-
-    const QStringList& familiesOf(int fontIndex)
-    {
-        auto it = fonts_.find(fontIndex);
-        if (it == fonts_.end())
-            return defaultFamilies_;
-        FontEntry& font = *it;
-        if (!font.familiesValid) {
-            const int cp = entryCodePage(font);
-            QStringList list;
-            const auto add = [&list](const QString& family) {
-                if (!family.isEmpty() && !list.contains(family))
-                    list.append(family);
-            };
-            const QString name = DecodeCodePage(cp, font.name).trimmed();
-            add(name);
-            add(DecodeCodePage(cp, font.alt).trimmed());
-            // Windows 3.1 aliases such as "Arial CYR" name a charset, not a face
-            for (const char* suffix : {" CYR", " Cyr", " CE", " Greek", " Tur", " Baltic"}) {
-                if (name.endsWith(QLatin1String(suffix)))
-                    add(name.chopped(qsizetype(qstrlen(suffix))));
-            }
-            font.families = list;
-            font.familiesValid = true;
-        }
-        return font.families.isEmpty() ? defaultFamilies_ : font.families;
-    }
-
     QTextCharFormat charFormat(const CharState& cs)
     {
         // documents alternate between a handful of formats; rebuilding each is the costly part
@@ -1353,16 +1570,16 @@ private:
                 return format;
         }
         QTextCharFormat f;
-        const QStringList& families = familiesOf(cs.font >= 0 ? cs.font : deff_);
-        f.setFontFamilies(families);
+        const QStringList* families = fonts_.families(cs.font >= 0 ? cs.font : deff_, docCp_);
+        f.setFontFamilies(families ? *families : defaultFamilies_);
         f.setFontPointSize(cs.halfPoints / 2.0);
         f.setFontWeight(cs.bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(cs.italic);
         f.setUnderlineStyle(QTextCharFormat::UnderlineStyle(cs.underline));
         f.setFontStrikeOut(cs.strike);
-        if (const QColor c = colorAt(cs.fg); c.isValid())
+        if (const QColor c = colors_.at(cs.fg); c.isValid())
             f.setForeground(c);
-        if (const QColor c = colorAt(cs.bg); c.isValid())
+        if (const QColor c = colors_.at(cs.bg); c.isValid())
             f.setBackground(c);
         if (cs.vertical == 1)
             f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
@@ -1384,78 +1601,27 @@ private:
 
     // ---- code pages
 
+    void tablesChanged()
+    {
+        ++tablesGen_;
+        chDirty_ = true;
+    }
+
     void setDocCodePage(int cp)
     {
         docCp_ = cp;
         ++tablesGen_;
     }
 
-    int entryCodePage(const FontEntry& font) const
-    {
-        if (font.cpg > 0)
-            return font.cpg;
-        const int cp = font.charset >= 0 ? CodePageForCharset(font.charset) : 0;
-        return cp != 0 ? cp : docCp_;
-    }
-
     int currentCodePage()
     {
         const int index = top().ch.font >= 0 ? top().ch.font : deff_;
         if (index != cpFont_ || cpGen_ != tablesGen_) {
-            const auto it = fonts_.constFind(index);
-            cpCached_ = it != fonts_.cend() ? entryCodePage(*it) : docCp_;
+            cpCached_ = fonts_.codePage(index, docCp_);
             cpFont_ = index;
             cpGen_ = tablesGen_;
         }
         return cpCached_;
-    }
-
-    // HYPERLINK "url" [\o "tip"] or HYPERLINK \l "bookmark"
-    static QString HyperlinkTarget(const QString& instruction)
-    {
-        const QString s = instruction.trimmed();
-        static const QString kWord = QStringLiteral("HYPERLINK");
-        if (!s.startsWith(kWord, Qt::CaseInsensitive))
-            return {};
-        qsizetype i = kWord.size();
-        const auto readArg = [&]() {
-            while (i < s.size() && s[i].isSpace())
-                ++i;
-            QString arg;
-            if (i < s.size() && s[i] == QLatin1Char('"')) {
-                ++i;
-                while (i < s.size() && s[i] != QLatin1Char('"'))
-                    arg += s[i++];
-                ++i;
-            } else {
-                while (i < s.size() && !s[i].isSpace())
-                    arg += s[i++];
-            }
-            return arg;
-        };
-        QString target;
-        bool local = false;
-        while (i < s.size()) {
-            while (i < s.size() && s[i].isSpace())
-                ++i;
-            if (i >= s.size())
-                break;
-            if (s[i] == QLatin1Char('\\')) {
-                const QChar sw = i + 1 < s.size() ? s[i + 1] : QChar();
-                i += 2;
-                if (sw == QLatin1Char('l'))
-                    local = true;
-                else if (sw == QLatin1Char('o') || sw == QLatin1Char('t'))
-                    readArg();
-                continue;
-            }
-            const QString arg = readArg();
-            if (target.isEmpty())
-                target = arg;
-        }
-        if (target.isEmpty())
-            return {};
-        return local ? QLatin1Char('#') + target : target;
     }
 
     // input
@@ -1476,21 +1642,17 @@ private:
     bool star_ = false;     // \* seen, waiting for its destination word
     int skip_ = 0;          // \uN fallback characters still to drop
 
-    // document tables
+    // destinations
     int docCp_ = 1252;
     int deff_ = 0;
-    QHash<int, FontEntry> fonts_;
-    int curFont_ = 0;
-    bool hasCurFont_ = false;
-    std::vector<QColor> colors_;
-    std::array<int, 3> color_{};
-    bool colorSet_ = false;
+    FontTable fonts_;
+    ColorTable colors_;
     int tablesGen_ = 0;  // bumped whenever a table or the document code page changes
-    Picture picture_;
+    PictureReader picture_;
     int imageCount_ = 0;
-    QString fieldInst_;
+    FieldReader field_;
     std::vector<QString> links_;
-    QByteArray shapePropName_;
+    ShapeReader shape_;
 
     // current run
     CharState runCh_;
