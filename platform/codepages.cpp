@@ -430,6 +430,11 @@ bool HasCodePage(int codePage)
         || codePage == kCodePageLatin1 || codePage == kCodePageUtf8;
 }
 
+bool IsDoubleByteCodePage(int codePage)
+{
+    return FindDoubleBytePage(codePage) != nullptr;
+}
+
 QString DecodeCodePage(int codePage, QByteArrayView bytes)
 {
     switch (codePage) {

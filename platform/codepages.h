@@ -30,6 +30,10 @@ QByteArray EncodeCodePage(int codePage, QStringView text);
 // True when `codePage` has its own table rather than falling back to 1252.
 bool HasCodePage(int codePage);
 
+// True for the pages whose characters take one or two bytes (932, 936, 949, 950, 1361);
+// on every other page one byte is one character.
+bool IsDoubleByteCodePage(int codePage);
+
 namespace detail {
 struct CharsetCodePage {
     int charset;

@@ -47,6 +47,15 @@ QByteArray Bytes(const char (&s)[N])
     return QByteArray(s, N - 1);
 }
 
+// Loads the RTF and compares the document's plain text.
+void ReadsAs(const QByteArray& rtf, const QString& text)
+{
+    QTextDocument doc;
+    const kp::RtfResult result = Load(rtf, doc);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(doc.toPlainText(), text);
+}
+
 QByteArray PngHex(const QImage& image)
 {
     QByteArray png;
@@ -625,10 +634,7 @@ void TstRtf::doubleByteText()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
-    QTextDocument doc;
-    const kp::RtfResult result = Load(rtf, doc);
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(doc.toPlainText(), text);
+    ReadsAs(rtf, text);
 }
 
 void TstRtf::shapes_data()
@@ -674,9 +680,7 @@ void TstRtf::shapes()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
-    QTextDocument doc;
-    QVERIFY(Load(rtf, doc).ok);
-    QCOMPARE(doc.toPlainText(), text);
+    ReadsAs(rtf, text);
 }
 
 void TstRtf::wordReportShapes()
@@ -852,6 +856,7 @@ void TstRtf::doubleByteCodePages()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QVERIFY(kp::HasCodePage(codePage));
+    QVERIFY(kp::IsDoubleByteCodePage(codePage));
     QCOMPARE(kp::DecodeCodePage(codePage, bytes), text);
     QCOMPARE(kp::EncodeCodePage(codePage, text), bytes);
 }
@@ -865,6 +870,8 @@ void TstRtf::doubleByteBrokenPairs()
     QCOMPARE(kp::DecodeCodePage(936, "\xff\xc4\xe3"), u"\uFFFD你"_s);
     QCOMPARE(kp::EncodeCodePage(932, u"日😀é本"_s), QByteArray("\x93\xfa??\x96\x7b"));
     QCOMPARE(kp::EncodeCodePage(950, u"\xD800x"_s), QByteArray("?x"));
+    QVERIFY(!kp::IsDoubleByteCodePage(1251));
+    QVERIFY(!kp::IsDoubleByteCodePage(kp::kCodePageUtf8));
     QCOMPARE(kp::CodePageForCharset(128), 932);
     QCOMPARE(kp::CodePageForCharset(136), 950);
 }
