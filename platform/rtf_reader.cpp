@@ -815,7 +815,11 @@ public:
 
     QString run(qsizetype start)
     {
+        // Cleared inside the edit block, the document sees one change from empty to whole, as
+        // with setHtml; its layout then lays out what is shown first and the rest when idle,
+        // where a change that also touched the old content is laid out all at once.
         cur_.beginEditBlock();
+        doc_.clear();
         pos_ = start + 1;  // the root '{'
         Group root;
         root.ch = defaultChar_;
@@ -1697,7 +1701,6 @@ RtfResult ReadRtf(QByteArrayView data, QTextDocument& doc, const QFont& defaultF
         return {false, QStringLiteral("the data is not RTF: it does not start with {\\rtf")};
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
-    doc.clear();
     QString warning;
     {
         Reader reader(data, doc, defaultFont);

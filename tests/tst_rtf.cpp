@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -90,6 +91,7 @@ private slots:
     void pngPicture();
     void pictureAlternatives();
     void replacesContent();
+    void loadIsOneChangeFromEmpty();
     void notRtfLeavesDocumentAlone();
     void robustness_data();
     void robustness();
@@ -405,6 +407,23 @@ void TstRtf::replacesContent()
     QCOMPARE(doc.blockCount(), 1);
     QVERIFY(doc.isUndoRedoEnabled());
     QVERIFY(!doc.isUndoAvailable());
+}
+
+void TstRtf::loadIsOneChangeFromEmpty()
+{
+    // A view lays out only what it shows first, the rest when idle, when the new text comes as
+    // one change into an emptied document (as setHtml gives it); any other change is laid out
+    // whole before the text is drawn.
+    QTextDocument doc;
+    doc.setPlainText(u"old text\nmore"_s);
+    doc.documentLayout();  // as in a view
+    QList<QList<int>> changes;
+    connect(&doc, &QTextDocument::contentsChange,
+            [&changes](int from, int removed, int added) { changes.append({from, removed, added}); });
+    QVERIFY(Load(R"({\rtf1\ansi\pard\qc{\b Title}\par\pard\li360 one\par two})", doc).ok);
+    QCOMPARE(doc.toPlainText(), u"Title\none\ntwo"_s);
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.last(), (QList<int>{0, 0, doc.characterCount()}));
 }
 
 void TstRtf::notRtfLeavesDocumentAlone()
