@@ -317,17 +317,24 @@ const ReverseMap* Reverse(int codePage)
 }
 
 // East Asian pages pair a lead byte with a trail byte; glibc's iconv holds their tables.
+struct ByteRange {
+    unsigned char first;
+    unsigned char last;
+};
 struct DoubleBytePage {
     int codePage;
     const char* iconvName;
+    std::array<ByteRange, 3> leads;  // bytes that start a pair; unused ranges are empty
 };
+constexpr ByteRange kNoBytes{0xFF, 0x00};
 constexpr DoubleBytePage kDoubleBytePages[] = {
-    {932, "CP932"},    // Shift-JIS as Windows extends it
-    {936, "CP936"},    // GBK
-    {949, "CP949"},    // Unified Hangul Code
-    {950, "CP950"},    // Big5 as Windows extends it
-    {1361, "JOHAB"},
+    {.codePage = 932, .iconvName = "CP932", .leads = {{{0x81, 0x9F}, {0xE0, 0xFC}, kNoBytes}}},  // Shift-JIS
+    {.codePage = 936, .iconvName = "CP936", .leads = {{{0x81, 0xFE}, kNoBytes, kNoBytes}}},      // GBK
+    {.codePage = 949, .iconvName = "CP949", .leads = {{{0x81, 0xFE}, kNoBytes, kNoBytes}}},      // Unified Hangul
+    {.codePage = 950, .iconvName = "CP950", .leads = {{{0x81, 0xFE}, kNoBytes, kNoBytes}}},      // Big5
+    {.codePage = 1361, .iconvName = "JOHAB", .leads = {{{0x84, 0xD3}, {0xD8, 0xDE}, {0xE0, 0xF9}}}},
 };
+static_assert(std::size(kDoubleBytePages) == 5);
 
 const DoubleBytePage* FindDoubleBytePage(int codePage)
 {
@@ -433,6 +440,12 @@ bool HasCodePage(int codePage)
 bool IsDoubleByteCodePage(int codePage)
 {
     return FindDoubleBytePage(codePage) != nullptr;
+}
+
+bool IsLeadByte(int codePage, unsigned char byte)
+{
+    const DoubleBytePage* page = FindDoubleBytePage(codePage);
+    return page && std::ranges::any_of(page->leads, [byte](ByteRange r) { return byte >= r.first && byte <= r.last; });
 }
 
 QString DecodeCodePage(int codePage, QByteArrayView bytes)

@@ -34,6 +34,9 @@ bool HasCodePage(int codePage);
 // on every other page one byte is one character.
 bool IsDoubleByteCodePage(int codePage);
 
+// True when `byte` starts a two-byte character on `codePage` (never on a single-byte page).
+bool IsLeadByte(int codePage, unsigned char byte);
+
 namespace detail {
 struct CharsetCodePage {
     int charset;

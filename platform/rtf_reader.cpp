@@ -906,8 +906,18 @@ private:
     void plainText()
     {
         const qsizetype start = pos_;
-        while (pos_ < n_ && !kEndsText[p_[pos_]])
-            ++pos_;
+        if (top().dest != Dest::Pict && IsDoubleByteCodePage(currentCodePage())) {
+            // A raw lead byte takes the next byte as its trail, even a '\\', '{' or '}'.
+            const int cp = currentCodePage();
+            while (pos_ < n_ && !kEndsText[p_[pos_]]) {
+                const bool pair = IsLeadByte(cp, p_[pos_]) && pos_ + 1 < n_ && p_[pos_ + 1] != '\r'
+                    && p_[pos_ + 1] != '\n';
+                pos_ += pair ? 2 : 1;
+            }
+        } else {
+            while (pos_ < n_ && !kEndsText[p_[pos_]])
+                ++pos_;
+        }
         const unsigned char* s = p_ + start;
         qsizetype len = pos_ - start;
         if (skip_ > 0) {

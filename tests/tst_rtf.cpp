@@ -621,6 +621,11 @@ void TstRtf::doubleByteText_data()
     QTest::newRow("932 trail byte written as an escaped brace")
         << QByteArray(R"({\rtf1\ansicpg932 \'96\{})") << u"本"_s;
     QTest::newRow("932 raw lead and trail bytes") << QByteArray("{\\rtf1\\ansicpg932 \x82\xa0\x82\xa2}") << u"あい"_s;
+    QTest::newRow("932 raw pair whose trail byte is a backslash")
+        << QByteArray("{\\rtf1\\ansicpg932 \x95\\\x8e\xa6}") << u"表示"_s;
+    QTest::newRow("950 raw pair whose trail byte is a backslash")
+        << QByteArray("{\\rtf1\\ansicpg950 \xa5\\\xa4\xa4}") << u"功中"_s;
+    QTest::newRow("raw lead byte at the end of the data") << QByteArray("{\\rtf1\\ansicpg932 a\x95") << u"a\uFFFD"_s;
     QTest::newRow("936 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg936 \'c4\'e3\'ba\'c3})") << u"你好"_s;
     QTest::newRow("936 through fcharset134")
         << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0\fcharset134 SimSun;}}\f0 \'c4\'e3\'ba\'c3})") << u"你好"_s;
@@ -890,6 +895,8 @@ void TstRtf::doubleByteBrokenPairs()
     QCOMPARE(kp::EncodeCodePage(932, u"日😀é本"_s), QByteArray("\x93\xfa??\x96\x7b"));
     QCOMPARE(kp::EncodeCodePage(950, u"\xD800x"_s), QByteArray("?x"));
     QVERIFY(!kp::IsDoubleByteCodePage(1251));
+    QVERIFY(kp::IsLeadByte(932, 0x95) && !kp::IsLeadByte(932, 0xA6) && !kp::IsLeadByte(932, 'a'));
+    QVERIFY(kp::IsLeadByte(949, 0xC7) && !kp::IsLeadByte(1251, 0xC7));
     QVERIFY(!kp::IsDoubleByteCodePage(kp::kCodePageUtf8));
     QCOMPARE(kp::CodePageForCharset(128), 932);
     QCOMPARE(kp::CodePageForCharset(136), 950);
