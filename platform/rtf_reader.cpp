@@ -39,6 +39,8 @@ enum class Kw : uint8_t {
     Upr,
     Ud,
     Shape,
+    ShapeInstance,
+    ShapeResult,
     ShapeText,
     ShapeProperty,
     ShapePropName,
@@ -164,7 +166,7 @@ constexpr Keyword kKeywords[] = {
     {"defpap", Kind::Destination, Kw::SkipDest},
     {"dibitmap", Kind::Flag, Kw::OtherBlip},
     {"dn", Kind::Value, Kw::Dn},
-    {"do", Kind::Destination, Kw::Shape},
+    {"do", Kind::Destination, Kw::ShapeInstance},
     {"doccomm", Kind::Destination, Kw::SkipDest},
     {"docvar", Kind::Destination, Kw::SkipDest},
     {"dptxbxtext", Kind::Destination, Kw::ShapeText},
@@ -275,9 +277,9 @@ constexpr Keyword kKeywords[] = {
     {"sect", Kind::Flag, Kw::Par},
     {"shp", Kind::Destination, Kw::Shape},
     {"shpgrp", Kind::Destination, Kw::Shape},
-    {"shpinst", Kind::Destination, Kw::Shape},
+    {"shpinst", Kind::Destination, Kw::ShapeInstance},
     {"shppict", Kind::Destination, Kw::Transparent},
-    {"shprslt", Kind::Destination, Kw::SkipDest},
+    {"shprslt", Kind::Destination, Kw::ShapeResult},
     {"shptxt", Kind::Destination, Kw::ShapeText},
     {"sn", Kind::Destination, Kw::ShapePropName},
     {"sp", Kind::Destination, Kw::ShapeProperty},
@@ -401,7 +403,8 @@ qsizetype RtfStart(QByteArrayView data)
 
 // Shape: a drawing object, whose words and text are its properties; only its text box
 // (ShapeText words) and its picture property return to Normal. ShapeProp: one property,
-// whose name ShapePropName collects.
+// whose name ShapePropName collects. ShapeResult: the shape drawn for older readers, of
+// which only pictures are read.
 enum class Dest : uint8_t {
     Normal,
     Skip,
@@ -413,7 +416,8 @@ enum class Dest : uint8_t {
     Upr,
     Shape,
     ShapeProp,
-    ShapePropName
+    ShapePropName,
+    ShapeResult
 };
 
 struct CharState {
@@ -447,6 +451,7 @@ struct Group {
     ParaState para;
     Dest dest = Dest::Normal;
     int uc = 1;
+    int shapeImages = 0;  // pictures shown when the innermost \shp or \shpgrp began
 };
 
 // ---- font table: {\fonttbl{\f0\fcharset204{\*\fname Arial;}Arial CYR;}...}
@@ -763,17 +768,20 @@ private:
 // ---- shape: {\shp{\*\shpinst{\sp{\sn fFilled}{\sv 0}}...{\shptxt text}}{\shprslt ...}}
 // A shape's words and text are its properties; only the text of a text box and the picture
 // of a picture shape (its "pib" property) are document text. The result for older readers
-// repeats them, so it is skipped.
+// repeats them: its text is never read, its pictures only when the shape showed none.
 
 class ShapeReader {
 public:
     // The destination a shape word opens inside a group whose destination is `outer`.
-    Dest enter(Kw kw, Dest outer)
+    Dest enter(Kw kw, Dest outer, bool shapeShowedPicture)
     {
         const bool inText = outer == Dest::Normal || outer == Dest::Shape;
         switch (kw) {
         case Kw::Shape:
+        case Kw::ShapeInstance:
             return inText ? Dest::Shape : Dest::Skip;
+        case Kw::ShapeResult:
+            return inText && !shapeShowedPicture ? Dest::ShapeResult : Dest::Skip;
         case Kw::ShapeText:
             return inText ? Dest::Normal : Dest::Skip;
         case Kw::ShapeProperty:
@@ -1103,7 +1111,7 @@ private:
             tablesChanged();
             break;
         case Kw::Pict:
-            if (g.dest == Dest::Normal) {
+            if (g.dest == Dest::Normal || g.dest == Dest::ShapeResult) {
                 g.dest = Dest::Pict;
                 picture_.begin();
             } else {
@@ -1135,11 +1143,16 @@ private:
                 g.dest = Dest::Upr;
             break;
         case Kw::Shape:
+            g.shapeImages = imageCount_;
+            g.dest = shape_.enter(kw, g.dest, false);
+            break;
+        case Kw::ShapeInstance:
+        case Kw::ShapeResult:
         case Kw::ShapeText:
         case Kw::ShapeProperty:
         case Kw::ShapePropName:
         case Kw::ShapePropValue:
-            g.dest = shape_.enter(kw, g.dest);
+            g.dest = shape_.enter(kw, g.dest, imageCount_ != g.shapeImages);
             break;
         case Kw::SkipDest:
             g.dest = Dest::Skip;
@@ -1531,7 +1544,7 @@ private:
 
     void insertPicture()
     {
-        if (top().dest != Dest::Normal || top().ch.hidden) {
+        if ((top().dest != Dest::Normal && top().dest != Dest::ShapeResult) || top().ch.hidden) {
             picture_.begin();
             return;
         }

@@ -698,6 +698,23 @@ void TstRtf::shapes_data()
     QTest::newRow("unknown property value group")
         << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fillColor}{\sv {\pict\pngblip 00}}}}}b})") << u"ab"_s;
     QTest::newRow("truncated shape") << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fFill)") << u"a"_s;
+
+    // a shape whose own picture is no PNG or JPEG (a chart, WordArt) shows its result's picture
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QByteArray png = PngHex(image);
+    QTest::newRow("picture of the shape result")
+        << ("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 201}}}{\\shprslt\\par\\pard result"
+            "{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 0100}}\\par}}b}")
+        << u"a\uFFFCb"_s;
+    QTest::newRow("picture of the shape, not again from its result")
+        << ("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png + "}}}}"
+            "{\\shprslt{\\pict\\pngblip " + png + "}}}b}")
+        << u"a\uFFFCb"_s;
+    QTest::newRow("result of a group whose shape showed its picture")
+        << ("{\\rtf1 a{\\*\\shpgrp{\\*\\shpinst{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png
+            + "}}}}}}{\\shprslt{\\pict\\pngblip " + png + "}}}b}")
+        << u"a\uFFFCb"_s;
 }
 
 void TstRtf::shapes()
