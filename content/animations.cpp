@@ -70,17 +70,20 @@ Animation Flag()
   return a;
 }
 
-// A yellow face; eyeLeft/eyeRight give how open each eye is per frame (1 open, 0 shut).
-Animation Face(const std::vector<double>& eyeLeft, const std::vector<double>& eyeRight,
+// A yellow face drawn on a 33-pixel design and scaled to side; eyeLeft/eyeRight give how open
+// each eye is per frame (1 open, 0 shut).
+Animation Face(int side, const std::vector<double>& eyeLeft, const std::vector<double>& eyeRight,
                const std::vector<int>& delays, bool smirk)
 {
   enum : GifPixelType { Outline = 1, Yellow, Shade, Shine, Eye, Mouth };
   Animation a;
+  a.width = a.height = side;
   SetPalette(a, {{192, 192, 192}, {90, 55, 0}, {255, 220, 0}, {232, 168, 0}, {255, 250, 200},
                  {0, 0, 0}, {150, 30, 20}});
-  const double c = 16.5;
+  const double c = 16.5, scale = 33.0 / side;
   for (std::size_t f = 0; f < delays.size(); ++f) {
-    a.frames.push_back(Paint(a.width, a.height, delays[f], [&](double x, double y) -> GifPixelType {
+    a.frames.push_back(Paint(a.width, a.height, delays[f], [&](double px, double py) -> GifPixelType {
+      const double x = px * scale, y = py * scale;
       const double d = std::hypot(x - c, y - c);
       if (d > 15.6) return kClear;
       if (d > 14.4) return Outline;
@@ -131,10 +134,11 @@ Animation AnimationFor(QStringView path)
 {
   const QString stem = detail::StemOf(path).toLower();
   if (stem.contains(u"flag")) return Flag();
+  // The wink is the marker beside the article lists, 25 x 25; the smile fills a 33 x 33 spot.
   if (stem.contains(u"wink"))
-    return Face({1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 0.6, 0.25, 0, 0, 0.5, 1}, {60, 20, 5, 5, 5, 40, 5, 20}, true);
+    return Face(25, {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 0.6, 0.25, 0, 0, 0.5, 1}, {60, 20, 5, 5, 5, 40, 5, 20}, true);
   if (stem.contains(u"smil"))
-    return Face({1, 1, 1, 1, 0.5, 0, 0.5, 1}, {1, 1, 1, 1, 0.5, 0, 0.5, 1}, {50, 50, 50, 50, 5, 8, 5, 50}, false);
+    return Face(33, {1, 1, 1, 1, 0.5, 0, 0.5, 1}, {1, 1, 1, 1, 0.5, 0, 0.5, 1}, {50, 50, 50, 50, 5, 8, 5, 50}, false);
   if (stem.contains(u"disc") || stem.contains(u"disk")) return Disc(21);
   return Disc(33);
 }

@@ -6,6 +6,7 @@
 #include "rtf_reader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +15,10 @@
 #include <QMenuBar>
 #include <QMovie>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -47,6 +51,19 @@ void DrawBevel(QPainter& p, QRect r, TBevelCut cut) {
   p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
 }
 
+int BevelFrameWidth(const BevelSpec& b) {
+  return (b.outer != TBevelCut::bvNone ? b.width : 0) + (b.inner != TBevelCut::bvNone ? b.width : 0);
+}
+
+// The outer bevel's edge lies on the rectangle, the inner one's right around what the bevels
+// enclose; returns that enclosed rectangle.
+QRect DrawBevels(QPainter& p, QRect r, const BevelSpec& b) {
+  const int frame = BevelFrameWidth(b);
+  DrawBevel(p, r, b.outer);
+  if (frame > 0) DrawBevel(p, r.adjusted(frame - 1, frame - 1, 1 - frame, 1 - frame), b.inner);
+  return r.adjusted(frame, frame, -frame, -frame);
+}
+
 Qt::Alignment QtAlign(TAlignment a) {
   switch (a) {
     case TAlignment::taRightJustify: return Qt::AlignRight;
@@ -69,15 +86,71 @@ QImage WithBottomLeftTransparent(QImage image) {
 }
 
 // Pictures stored with the forms decode like the content's: JPEG through libjpeg, BMP as BMP.
-QImage StoredPicture(const char* resource) {
-  if (!resource || !*resource) return {};
-  QFile file(Utf8(resource));
+QImage StoredPicture(const QString& resource) {
+  if (resource.isEmpty()) return {};
+  QFile file(resource);
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray data = file.readAll();
   const auto kind = kp::PictureKindForPath(file.fileName());
   auto image = kind == kp::PictureKind::Jpeg ? kp::DecodeJpeg(data) : kp::DecodeBmp(data);
   return image ? *image : QImage();
 }
+
+// A glyph's bottom-left colour is its transparent colour, as on a bitmap button or a menu item.
+QImage StoredGlyph(const QString& resource) {
+  QImage glyph = StoredPicture(resource);
+  return glyph.isNull() ? glyph : WithBottomLeftTransparent(std::move(glyph));
+}
+
+// Top-level menu items show their bitmap to the left of the caption (Qt's styles show either
+// one or the other), and a disabled item keeps the style's look for disabled items: never
+// highlighted under the mouse or by the keyboard.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  MenuBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type != CT_MenuBarItem || !item || item->icon.isNull())
+      return QProxyStyle::sizeFromContents(type, option, size, widget);
+    const QSize text = item->fontMetrics.size(Qt::TextShowMnemonic, item->text);
+    // As high as the caption alone: the bitmap fits into the margins the style adds around it,
+    // so the bar keeps its height.
+    const QSize both(kBitmapSide + kGap + text.width(), text.height());
+    return QProxyStyle::sizeFromContents(type, option, both, widget);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuBarItem || !item) return QProxyStyle::drawControl(element, option, p, widget);
+    QStyleOptionMenuItem own = *item;
+    const bool enabled = own.state & State_Enabled;
+    if (!enabled) own.state &= ~(State_Selected | State_Sunken | State_HasFocus);
+    if (own.icon.isNull()) return QProxyStyle::drawControl(element, &own, p, widget);
+    // The style's background and edge first, then bitmap and caption side by side.
+    QStyleOptionMenuItem background = own;
+    background.icon = QIcon();
+    background.text.clear();
+    QProxyStyle::drawControl(element, &background, p, widget);
+    QRect r = own.rect;
+    if ((own.state & State_Selected) && (own.state & State_Sunken))
+      r.translate(pixelMetric(PM_ButtonShiftHorizontal, &own, widget), pixelMetric(PM_ButtonShiftVertical, &own, widget));
+    const int textWidth = own.fontMetrics.size(Qt::TextShowMnemonic, own.text).width();
+    const int left = r.left() + (r.width() - (kBitmapSide + kGap + textWidth)) / 2;
+    const QRect bitmap(left, r.top() + (r.height() - kBitmapSide) / 2, kBitmapSide, kBitmapSide);
+    const QPixmap pixmap = own.icon.pixmap(QSize(kBitmapSide, kBitmapSide), enabled ? QIcon::Normal : QIcon::Disabled);
+    drawItemPixmap(p, bitmap, Qt::AlignCenter, pixmap);
+    int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
+    if (!styleHint(SH_UnderlineShortcut, &own, widget)) flags |= Qt::TextHideMnemonic;
+    const QRect text(bitmap.right() + 1 + kGap, r.top(), textWidth, r.height());
+    drawItemText(p, text, flags, own.palette, enabled, own.text, QPalette::ButtonText);
+  }
+
+ private:
+  static constexpr int kBitmapSide = 16, kGap = 3;
+};
 }  // namespace
 
 // --- clicks -----------------------------------------------------------------------------------
@@ -127,11 +200,7 @@ void TPanel::SetFontColor(TColor color) {
 void TPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), ToQColor(color_));
-  QRect r = rect();
-  DrawBevel(p, r, outer_);
-  if (outer_ != TBevelCut::bvNone) r.adjust(1, 1, -1, -1);
-  DrawBevel(p, r, inner_);
-  if (inner_ != TBevelCut::bvNone) r.adjust(1, 1, -1, -1);
+  const QRect r = DrawBevels(p, rect(), {.outer = outer_, .inner = inner_});
   if (!caption_.isEmpty()) {
     p.setPen(ToQColor(fontColor_));
     p.setFont(font());
@@ -201,7 +270,7 @@ TImage::TImage(QWidget* parent, const ImageSpec& spec)
   setGeometry(spec.left, spec.top, spec.width, spec.height);
   if (spec.hint && *spec.hint) setToolTip(Utf8(spec.hint));
   setFocusPolicy(Qt::NoFocus);
-  if (QImage stored = StoredPicture(spec.resource); !stored.isNull()) SetStill(stored, true);
+  if (QImage stored = StoredPicture(Utf8(spec.resource)); !stored.isNull()) SetStill(stored, true);
 }
 
 TImage::~TImage() = default;
@@ -349,9 +418,7 @@ void TButton::keyPressEvent(QKeyEvent* e) {
 }
 
 TBitBtn::TBitBtn(QWidget* parent, const ButtonSpec& spec) : TButton(parent, spec) {
-  if (QImage glyph = StoredPicture(spec.glyph); !glyph.isNull()) {
-    // A glyph's bottom-left colour is its transparent colour, as on a bitmap button.
-    glyph = WithBottomLeftTransparent(std::move(glyph));
+  if (const QImage glyph = StoredGlyph(Utf8(spec.glyph)); !glyph.isNull()) {
     setIcon(QIcon(QPixmap::fromImage(glyph)));
     setIconSize(glyph.size());
   }
@@ -390,10 +457,11 @@ void TGroupBox::paintEvent(QPaintEvent*) {
 
 // --- menus ------------------------------------------------------------------------------------
 
-TMenuItem::TMenuItem(QString name, QString caption, bool enabled, QString)
+TMenuItem::TMenuItem(QString name, QString caption, bool enabled, QString bitmap)
     : name_(std::move(name)), action_(new QAction(caption)) {
   action_->setObjectName(name_);
   action_->setEnabled(enabled);
+  if (const QImage glyph = StoredGlyph(bitmap); !glyph.isNull()) action_->setIcon(QIcon(QPixmap::fromImage(glyph)));
   QObject::connect(action_, &QAction::triggered, action_, [this] { Dispatch(OnClick, action_); });
 }
 
@@ -425,6 +493,9 @@ void TMenuItem::Click() {
 TMainMenu::TMainMenu() : bar_(new QMenuBar) {
   bar_->setNativeMenuBar(false);
   bar_->setObjectName(QStringLiteral("MainMenu1"));
+  auto* style = new MenuBarStyle;
+  style->setParent(bar_);
+  bar_->setStyle(style);
 }
 
 TMainMenu::~TMainMenu() {
@@ -471,8 +542,27 @@ TRichEdit::TRichEdit(QWidget* parent, const RichEditSpec& spec) : QTextEdit(pare
   setObjectName(Utf8(spec.name));
   setGeometry(spec.left, spec.top, spec.width, spec.height);
   setReadOnly(spec.readOnly);
-  if (spec.readOnly) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  if (spec.readOnly) {
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The control these views stand for has no context menu; Qt's own would be in English.
+    setContextMenuPolicy(Qt::NoContextMenu);
+  }
   setVerticalScrollBarPolicy(spec.vertScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+  bevel_ = spec.bevel;
+  if (Flat()) {
+    // A plain box as wide as the bevels keeps text and scroll bar inside them; event() draws them.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(BevelFrameWidth(bevel_));
+  }
+  // The track in the scroll bar's own colours, not in the screen's cream, on which its light
+  // checker would vanish.
+  for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+    QPalette colours = bar->palette();
+    colours.setColor(QPalette::Window, ToQColor(clScrollBar));
+    colours.setColor(QPalette::Button, ToQColor(clBtnFace));
+    colours.setColor(QPalette::Light, ToQColor(clBtnHighlight));
+    bar->setPalette(colours);
+  }
   baseFont_ = MakeFont(spec.font);
   setFont(baseFont_);
   document()->setDefaultFont(baseFont_);
@@ -481,6 +571,14 @@ TRichEdit::TRichEdit(QWidget* parent, const RichEditSpec& spec) : QTextEdit(pare
   pal.setColor(QPalette::Text, ToQColor(spec.font.color));
   setPalette(pal);
   SetText(Utf8(spec.text));
+}
+
+bool TRichEdit::event(QEvent* e) {
+  if (e->type() != QEvent::Paint || !Flat()) return QTextEdit::event(e);
+  QPainter p(this);
+  p.fillRect(rect(), ToQColor(clBtnFace));
+  DrawBevels(p, rect(), bevel_);
+  return true;
 }
 
 void TRichEdit::SetText(const QString& text) {

@@ -199,6 +199,8 @@ class TGroupBox : public QWidget {
   TColor color_, fontColor_;
 };
 
+// A menu item; a top-level item may carry a small bitmap, drawn to the left of its caption with
+// the bitmap's bottom-left colour transparent.
 class TMenuItem {
  public:
   TMenuItem(QString name, QString caption, bool enabled, QString bitmap);
@@ -249,6 +251,13 @@ class TTimer {
   QObject* owner_;
 };
 
+// A flat frame of two bevels, each `width` pixels wide, in place of the sunken 3-D border.
+struct BevelSpec {
+  TBevelCut outer = TBevelCut::bvNone;
+  TBevelCut inner = TBevelCut::bvNone;
+  int width = 1;
+};
+
 struct RichEditSpec {
   const char* name;
   int left, top, width, height;
@@ -257,6 +266,7 @@ struct RichEditSpec {
   FontSpec font{};
   bool readOnly = true;
   bool vertScrollBar = true;
+  BevelSpec bevel{};  // no bevel: the sunken 3-D border
 };
 
 class TRichEdit : public QTextEdit {
@@ -268,6 +278,11 @@ class TRichEdit : public QTextEdit {
   QString Text() const { return toPlainText(); }
   void SetText(const QString& text);
   void CopyToClipboard() { copy(); }
+  const BevelSpec& Bevel() const { return bevel_; }
+ protected:
+  bool event(QEvent* e) override;
  private:
+  bool Flat() const { return bevel_.outer != TBevelCut::bvNone || bevel_.inner != TBevelCut::bvNone; }
   QFont baseFont_;
+  BevelSpec bevel_;
 };

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <map>
@@ -82,13 +83,22 @@ void TForm::SetMenu(TMainMenu* menu) {
   if (menu_) {
     QMenuBar* bar = menu_->Bar();
     bar->setParent(this);
-    // The bar is drawn in the menu colour across the whole width, not in the form's.
+    // The bar is drawn in the menu colour across the whole width and in the menu font, not in
+    // the form's. Disabled items keep the style's own colours for disabled text.
     QPalette pal = bar->palette();
-    pal.setColor(QPalette::Window, ToQColor(clMenu));
-    pal.setColor(QPalette::Button, ToQColor(clMenu));
-    pal.setColor(QPalette::WindowText, ToQColor(clMenuText));
-    pal.setColor(QPalette::ButtonText, ToQColor(clMenuText));
+    const QPalette system = bar->style()->standardPalette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      pal.setColor(group, QPalette::Window, ToQColor(clMenu));
+      pal.setColor(group, QPalette::Button, ToQColor(clMenu));
+    }
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+      pal.setColor(group, QPalette::WindowText, ToQColor(clMenuText));
+      pal.setColor(group, QPalette::ButtonText, ToQColor(clMenuText));
+    }
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::Light})
+      pal.setColor(QPalette::Disabled, role, system.color(QPalette::Disabled, role));
     bar->setPalette(pal);
+    bar->setFont(QApplication::font(bar));
     bar->setAutoFillBackground(true);
     bar->show();
   }

@@ -223,7 +223,7 @@ TForm59::TForm59() : TScreen(kFrames[7]) {
   Panel28 = new TPanel(c, {.name = "Panel28", .left = 648, .top = 104, .width = 113, .height = 27,
                            .caption = "Название", .color = clMaroon, .font = kPanelFont});
   RichEdit1 = new TRichEdit(c, {.name = "RichEdit1", .left = 296, .top = 152, .width = 465, .height = 321,
-                                .text = "RichEdit1", .color = clCream, .font = kView});
+                                .text = "RichEdit1", .color = clCream, .font = kView, .bevel = kViewBevel});
   for (std::size_t e = 0; e < kSingleLevelArticles.size(); ++e) {
     const SingleLevelArticle& a = kSingleLevelArticles[e];
     SinglePanels[e] = new TPanel(c, {.name = a.panel, .left = a.left, .top = 440, .width = a.width, .height = 25,

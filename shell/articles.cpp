@@ -29,7 +29,7 @@ TArticleScreen::TArticleScreen(const ArticleScreenSpec& spec)
     ArticlePanels.push_back(panel);
   }
   Image1 = new TImage(GroupBox1, {.name = "Image1", .left = 92, .top = 312, .width = 65, .height = 65,
-                                  .center = true, .resource = kArticleIcon});
+                                  .resource = kArticleIcon});
   Image1->setVisible(spec.iconAtStart);
   AddDecorations(GroupBox1, spec.flag, spec.smile, spec.hideWithScreen);
   if (spec.hasMarker) AddMarker(GroupBox1, spec.marker);
@@ -44,7 +44,8 @@ TArticleScreen::TArticleScreen(const ArticleScreenSpec& spec)
                           .caption = spec.initialTitle, .color = clOlive, .inner = TBevelCut::bvLowered,
                           .font = kWhite});
   RichEdit1 = new TRichEdit(c, {.name = "RichEdit1", .left = 296, .top = spec.viewTop, .width = 465,
-                                .height = 321, .text = "RichEdit1", .color = clCream, .font = kView});
+                                .height = 321, .text = "RichEdit1", .color = clCream, .font = kView,
+                                .bevel = kViewBevel});
   OnCreate = [this](QObject* s) { FormCreate(s); };
 }
 

@@ -28,14 +28,16 @@ const std::array<PlayerFile, 3> kPlayerFiles{{
     {kRec, "MediaPlayer3", "sound/rec.wav", &TScreen::MediaPlayer3},
 }};
 
-struct SectionItem { const char* name; const char* caption; ScreenId target; };
+// Every top-level item carries a small bitmap stored with the form; the subitems carry none.
+struct SectionItem { const char* name; const char* caption; ScreenId target; const char* bitmap; };
 constexpr std::array<SectionItem, 5> kSections{{
-    {"N25", "Среда Delphi", ScreenId::Form36},
-    {"N1", "Object Pascal", ScreenId::Form37},
-    {"N2", "Упражнения", ScreenId::Form5},
-    {"N3", "Справочники", ScreenId::Form38},
-    {"N4", "Библиотека VCL", ScreenId::Form59},
+    {"N25", "Среда Delphi", ScreenId::Form36, ":/forms/menu_environment.bmp"},
+    {"N1", "Object Pascal", ScreenId::Form37, ":/forms/menu_language.bmp"},
+    {"N2", "Упражнения", ScreenId::Form5, ":/forms/menu_exercises.bmp"},
+    {"N3", "Справочники", ScreenId::Form38, ":/forms/menu_reference.bmp"},
+    {"N4", "Библиотека VCL", ScreenId::Form59, ":/forms/menu_library.bmp"},
 }};
+constexpr const char* kExitMenuBitmap = ":/forms/menu_exit.bmp";
 
 }  // namespace
 
@@ -141,10 +143,12 @@ void TScreen::BuildMenu() {
   MainMenu1 = std::make_unique<TMainMenu>();
   for (const SectionItem& item : kSections) {
     const bool self = item.target == spec_.id;
-    TMenuItem* menuItem = MainMenu1->Add(QString::fromLatin1(item.name), QString::fromUtf8(item.caption), !self);
+    TMenuItem* menuItem = MainMenu1->Add(QString::fromLatin1(item.name), QString::fromUtf8(item.caption), !self,
+                                         QString::fromLatin1(item.bitmap));
     if (!self) menuItem->OnClick = [this, target = item.target](QObject*) { SwitchScreen(target); };
   }
-  TMenuItem* exitMenu = MainMenu1->Add(QStringLiteral("N27"), QStringLiteral("Выход"));
+  TMenuItem* exitMenu = MainMenu1->Add(QStringLiteral("N27"), QStringLiteral("Выход"), true,
+                                       QString::fromLatin1(kExitMenuBitmap));
   exitMenu->Add(QString::fromLatin1(spec_.aboutItem), QStringLiteral("О программе"))->OnClick =
       [this](QObject* s) { ShowAbout(s); };
   exitMenu->Add(QString::fromLatin1(spec_.exitItem), QStringLiteral("Выход"))->OnClick =

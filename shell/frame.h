@@ -40,6 +40,9 @@ inline constexpr const char* kFlagGifFile = "xmages\\logo\\flag.gif";
 inline constexpr const char* kSmileGifFile = "xmages\\logo\\smile.gif";
 inline constexpr const char* kWinkGifFile = "xmages\\logo\\wink.gif";
 
+// The article views of the reading screens: a flat frame, raised outside, lowered inside.
+inline constexpr BevelSpec kViewBevel{.outer = TBevelCut::bvRaised, .inner = TBevelCut::bvLowered, .width = 4};
+
 // A new animated picture into the holder, then the file into it: a failed load leaves the
 // holder with an empty picture, not the one of the last showing.
 void LoadAnimation(std::shared_ptr<TGIFImage>& holder, const char* file);

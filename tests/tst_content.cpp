@@ -172,7 +172,7 @@ private slots:
     QTest::addColumn<int>("side");
     QTest::newRow("flag") << "xmages\\flag.gif" << 33;
     QTest::newRow("smile") << "xmages\\smile.gif" << 33;
-    QTest::newRow("wink") << "xmages\\Wink.GIF" << 33;
+    QTest::newRow("wink") << "xmages\\Wink.GIF" << 25;
     QTest::newRow("disc") << "xmages\\disc.gif" << 21;
     QTest::newRow("other") << "xmages\\other.gif" << 33;
   }
