@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The main menu bar as the pupil sees it under openbox: six items, each a bitmap with its caption;
+# on the Delphi environment screen its own item drawn in the style's grey, not in black, and not
+# highlighted under the mouse; and Qt's own options on the command line change nothing.
+program=$1 tree=$2
+source "$(dirname "$0")/xenv.sh"
+command -v import >/dev/null || { echo "skipped: import (imagemagick) is not installed"; exit 77; }
+start="Среда программирования DELPHI"
+environment="Описание системы программирования DELPHI"
+
+# The bar's pixels (rows 0 to 18 of the window) as "x y r g b" lines.
+bar_pixels() {
+  import -window "$1" "$work/shot.png" || fail "no screenshot of window $1"
+  convert "$work/shot.png" -crop 792x19+0+0 +repage txt:- |
+    awk -F'[ ,:()]+' 'NR > 1 { print $1, $2, $3, $4, $5 }'
+}
+
+# One line per item: first and last column, pixels of caption ink (near black), darkest grey.
+# Items are runs of columns that differ from the bar colour, apart by 8 columns or more.
+items_of() {
+  awk '
+    { grey = int(($3 * 11 + $4 * 16 + $5 * 5) / 32)
+      if ($3 != 212 || $4 != 208 || $5 != 200) { used[$1] = 1; if (!($1 in dark) || grey < dark[$1]) dark[$1] = grey; if (grey < 40) ink[$1]++ }
+      if ($1 > last) last = $1 }
+    END {
+      start = -1
+      for (x = 0; x <= last + 8; x++) {
+        if (x in used) { if (start < 0) { start = x; inks = 0; darkest = 255 } end = x; inks += ink[x]; if (dark[x] < darkest) darkest = dark[x] }
+        else if (start >= 0 && x - end >= 8) { print start, end, inks, darkest; start = -1 }
+      }
+    }'
+}
+
+start_desktop
+xdotool mousemove 5 1015
+start_program "$program" "$tree"
+within 90 shown "$start" || fail "no window titled '$start'"
+win=$(window_of "$start")
+sleep 0.5
+bar_pixels "$win" >"$work/plain.txt"
+items_of <"$work/plain.txt" >"$work/items.txt"
+[ "$(wc -l <"$work/items.txt")" -eq 6 ] || fail "the bar does not show six items: $(cat "$work/items.txt")"
+read -r first_left first_right _ <"$work/items.txt"
+[ "$first_left" -lt 16 ] || fail "the first item does not start at the bar's left edge: $first_left"
+# Every caption is drawn in black there, beside its bitmap.
+while read -r left right inks _; do
+  [ "$inks" -gt 10 ] || fail "item at $left..$right has no black caption on the start screen"
+done <"$work/items.txt"
+
+# "Среда Delphi" leads to the environment screen, where that item is disabled.
+xdotool mousemove --window "$win" $(((first_left + first_right) / 2)) 9 click 1
+within 30 shown "$environment" || fail "'Среда Delphi' did not lead to '$environment'"
+xdotool mousemove 5 1015
+sleep 0.5
+env_win=$(window_of "$environment")
+bar_pixels "$env_win" >"$work/environment.txt"
+items_of <"$work/environment.txt" >"$work/env_items.txt"
+{ read -r left right inks darkest; read -r next_left next_right next_inks _; } <"$work/env_items.txt"
+[ "$inks" -eq 0 ] || fail "the disabled item 'Среда Delphi' is drawn in black ($inks pixels)"
+[ "$darkest" -ge 70 ] && [ "$darkest" -le 160 ] || fail "the disabled item's text is not grey: darkest $darkest"
+[ "$next_inks" -gt 10 ] || fail "the enabled item 'Object Pascal' is not drawn in black"
+echo "ok: disabled item drawn grey (darkest $darkest), enabled items black"
+
+# Under the mouse the disabled item stays as it is.
+xdotool mousemove --window "$env_win" $(((left + right) / 2)) 9
+sleep 0.5
+bar_pixels "$env_win" >"$work/hovered.txt"
+cmp -s "$work/environment.txt" "$work/hovered.txt" || fail "the disabled item changes under the mouse"
+xdotool mousemove --window "$env_win" $(((next_left + next_right) / 2)) 9
+sleep 0.5
+bar_pixels "$env_win" >"$work/hovered.txt"
+cmp -s "$work/environment.txt" "$work/hovered.txt" && fail "an enabled item shows no highlight under the mouse"
+echo "ok: no highlight on the disabled item, as there is on an enabled one"
+kill "$program_pid"
+within 20 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "the tutorial did not end on SIGTERM"
+
+# Qt's own options change nothing: the same bar as without them.
+printf '#!/bin/sh\nexec "%s" -reverse -style fusion\n' "$program" >"$work/with-options"
+chmod +x "$work/with-options"
+xdotool mousemove 5 1015
+start_program "$work/with-options" "$tree"
+within 90 shown "$start" || fail "no window titled '$start' with Qt options"
+sleep 0.5
+bar_pixels "$(window_of "$start")" >"$work/options.txt"
+cmp -s "$work/plain.txt" "$work/options.txt" || fail "'-reverse -style fusion' changed the menu bar"
+echo "ok: '-reverse -style fusion' changed nothing"

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# SIGTERM (what a desktop session sends at log-out) and SIGINT end the programs at once: the
+# tutorial as closing its start screen does, with its sound started and also while its exit
+# question is open; Vostrel as well.
+program=$1 tree=$2 vostrel=$3
+source "$(dirname "$0")/xenv.sh"
+start="Среда программирования DELPHI"
+
+# program, window to wait for, signal, exit code expected ("any" for an end by the signal itself),
+# whether the exit question is opened first.
+cases=(
+  "$program|$start|TERM|0|no"
+  "$program|$start|INT|0|no"
+  "$program|$start|TERM|0|question"
+  "$vostrel|Обработка двумерного массива|TERM|any|no"
+)
+
+start_desktop
+for entry in "${cases[@]}"; do
+  IFS='|' read -r binary title sig expected question <<<"$entry"
+  name="$(basename "$binary") SIG$sig"
+  [ "$question" = question ] && name+=" during the exit question"
+  start_program "$binary" "$tree"
+  within 90 shown "$title" || fail "$name: no window titled '$title'"
+  win=$(window_of "$title")
+  sleep 0.5  # the screen's activation opens its sound players, which starts SDL's audio
+  if [ "$question" = question ]; then
+    # "Выход" is the bar's last item; its last subitem asks the question.
+    xdotool mousemove --window "$win" 510 9 click 1
+    sleep 0.5
+    xdotool key Up Return
+    xdotool keyup Up Return
+    within 20 shown "Confirm" || fail "$name: the exit question did not appear"
+  fi
+  kill -s "$sig" "$program_pid"
+  within 10 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "$name: the program did not end within 10 s"
+  wait "$program_pid"
+  code=$?
+  [ "$expected" = any ] || [ "$code" -eq "$expected" ] || fail "$name: exit code $code, not $expected"
+  echo "ok: $name ended the program (exit code $code)"
+done
