@@ -4,7 +4,7 @@ TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc)
 PACKAGES = g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libsdl2-dev libgif-dev \
-           xvfb xauth openbox xdotool x11-utils fonts-liberation2
+           xvfb xauth openbox xdotool x11-utils fonts-liberation2 imagemagick
 
 .PHONY: all run test bench deps build build-test clean
 
