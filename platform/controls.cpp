@@ -134,21 +134,26 @@ class MenuBarStyle : public QProxyStyle {
     background.icon = QIcon();
     background.text.clear();
     QProxyStyle::drawControl(element, &background, p, widget);
-    QRect r = own.rect;
-    if ((own.state & State_Selected) && (own.state & State_Sunken))
-      r.translate(pixelMetric(PM_ButtonShiftHorizontal, &own, widget), pixelMetric(PM_ButtonShiftVertical, &own, widget));
-    const int textWidth = own.fontMetrics.size(Qt::TextShowMnemonic, own.text).width();
-    const int left = r.left() + (r.width() - (kBitmapSide + kGap + textWidth)) / 2;
-    const QRect bitmap(left, r.top() + (r.height() - kBitmapSide) / 2, kBitmapSide, kBitmapSide);
-    const QPixmap pixmap = own.icon.pixmap(QSize(kBitmapSide, kBitmapSide), enabled ? QIcon::Normal : QIcon::Disabled);
-    drawItemPixmap(p, bitmap, Qt::AlignCenter, pixmap);
-    int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
-    if (!styleHint(SH_UnderlineShortcut, &own, widget)) flags |= Qt::TextHideMnemonic;
-    const QRect text(bitmap.right() + 1 + kGap, r.top(), textWidth, r.height());
-    drawItemText(p, text, flags, own.palette, enabled, own.text, QPalette::ButtonText);
+    DrawBitmapAndCaption(own, p, widget);
   }
 
  private:
+  void DrawBitmapAndCaption(const QStyleOptionMenuItem& item, QPainter* p, const QWidget* widget) const {
+    const bool enabled = item.state & State_Enabled;
+    QRect r = item.rect;
+    if ((item.state & State_Selected) && (item.state & State_Sunken))
+      r.translate(pixelMetric(PM_ButtonShiftHorizontal, &item, widget), pixelMetric(PM_ButtonShiftVertical, &item, widget));
+    const int textWidth = item.fontMetrics.size(Qt::TextShowMnemonic, item.text).width();
+    const int left = r.left() + (r.width() - (kBitmapSide + kGap + textWidth)) / 2;
+    const QRect bitmap(left, r.top() + (r.height() - kBitmapSide) / 2, kBitmapSide, kBitmapSide);
+    drawItemPixmap(p, bitmap, Qt::AlignCenter,
+                   item.icon.pixmap(bitmap.size(), enabled ? QIcon::Normal : QIcon::Disabled));
+    int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
+    if (!styleHint(SH_UnderlineShortcut, &item, widget)) flags |= Qt::TextHideMnemonic;
+    const QRect text(bitmap.right() + 1 + kGap, r.top(), textWidth, r.height());
+    drawItemText(p, text, flags, item.palette, enabled, item.text, QPalette::ButtonText);
+  }
+
   static constexpr int kBitmapSide = 16, kGap = 3;
 };
 }  // namespace
