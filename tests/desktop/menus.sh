@@ -31,15 +31,18 @@ items_of() {
     }'
 }
 
+# Captures the window's bar into FILE once it is drawn: six items on the bar's colour.
+bar_drawn() { bar_pixels "$1" >"$2" && [ "$(items_of <"$2" | wc -l)" -eq 6 ]; }
+# Captures the bar into FILE until it differs from the bar in BEFORE.
+bar_changed() { bar_pixels "$1" >"$3" && ! cmp -s "$2" "$3"; }
+
 start_desktop
 xdotool mousemove 5 1015
 start_program "$program" "$tree"
 within 90 shown "$start" || fail "no window titled '$start'"
 win=$(window_of "$start")
-sleep 0.5
-bar_pixels "$win" >"$work/plain.txt"
+within 30 bar_drawn "$win" "$work/plain.txt" || fail "the bar does not show six items: $(items_of <"$work/plain.txt")"
 items_of <"$work/plain.txt" >"$work/items.txt"
-[ "$(wc -l <"$work/items.txt")" -eq 6 ] || fail "the bar does not show six items: $(cat "$work/items.txt")"
 read -r first_left first_right _ <"$work/items.txt"
 [ "$first_left" -lt 16 ] || fail "the first item does not start at the bar's left edge: $first_left"
 # Every caption is drawn in black there, beside its bitmap.
@@ -48,11 +51,15 @@ while read -r left right inks _; do
 done <"$work/items.txt"
 
 # "Среда Delphi" leads to the environment screen, where that item is disabled.
-xdotool mousemove --window "$win" $(((first_left + first_right) / 2)) 9 click 1
-within 30 shown "$environment" || fail "'Среда Delphi' did not lead to '$environment'"
+for _ in 1 2 3; do
+  xdotool mousemove --window "$win" $(((first_left + first_right) / 2)) 9 click 1
+  within 10 shown "$environment" && break
+done
+shown "$environment" || fail "'Среда Delphi' did not lead to '$environment'"
 xdotool mousemove 5 1015
-sleep 0.5
 env_win=$(window_of "$environment")
+within 30 bar_drawn "$env_win" "$work/environment.txt" || fail "the bar of '$environment' does not show six items"
+sleep 0.5
 bar_pixels "$env_win" >"$work/environment.txt"
 items_of <"$work/environment.txt" >"$work/env_items.txt"
 { read -r left right inks darkest; read -r next_left next_right next_inks _; } <"$work/env_items.txt"
@@ -63,13 +70,12 @@ echo "ok: disabled item drawn grey (darkest $darkest), enabled items black"
 
 # Under the mouse the disabled item stays as it is.
 xdotool mousemove --window "$env_win" $(((left + right) / 2)) 9
-sleep 0.5
+sleep 1
 bar_pixels "$env_win" >"$work/hovered.txt"
 cmp -s "$work/environment.txt" "$work/hovered.txt" || fail "the disabled item changes under the mouse"
 xdotool mousemove --window "$env_win" $(((next_left + next_right) / 2)) 9
-sleep 0.5
-bar_pixels "$env_win" >"$work/hovered.txt"
-cmp -s "$work/environment.txt" "$work/hovered.txt" && fail "an enabled item shows no highlight under the mouse"
+within 10 bar_changed "$env_win" "$work/environment.txt" "$work/hovered.txt" ||
+  fail "an enabled item shows no highlight under the mouse"
 echo "ok: no highlight on the disabled item, as there is on an enabled one"
 kill "$program_pid"
 within 20 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "the tutorial did not end on SIGTERM"
@@ -80,7 +86,6 @@ chmod +x "$work/with-options"
 xdotool mousemove 5 1015
 start_program "$work/with-options" "$tree"
 within 90 shown "$start" || fail "no window titled '$start' with Qt options"
-sleep 0.5
-bar_pixels "$(window_of "$start")" >"$work/options.txt"
+within 30 bar_drawn "$(window_of "$start")" "$work/options.txt" || fail "the bar with Qt options does not show six items"
 cmp -s "$work/plain.txt" "$work/options.txt" || fail "'-reverse -style fusion' changed the menu bar"
 echo "ok: '-reverse -style fusion' changed nothing"

@@ -25,12 +25,18 @@ for entry in "${cases[@]}"; do
   win=$(window_of "$title")
   sleep 0.5  # the screen's activation opens its sound players, which starts SDL's audio
   if [ "$question" = question ]; then
-    # "Выход" is the bar's last item; its last subitem asks the question.
-    xdotool mousemove --window "$win" 510 9 click 1
-    sleep 0.5
-    xdotool key Up Return
-    xdotool keyup Up Return
-    within 20 shown "Confirm" || fail "$name: the exit question did not appear"
+    # "Выход" is the bar's last item; its last subitem asks the question. A busy machine may
+    # miss the keys while the submenu opens: Escape closes it for the next try.
+    for _ in 1 2 3; do
+      xdotool mousemove --window "$win" 510 9 click 1
+      sleep 1
+      xdotool key Up Return
+      xdotool keyup Up Return
+      within 5 shown "Confirm" && break
+      xdotool key Escape
+      xdotool keyup Escape
+    done
+    shown "Confirm" || fail "$name: the exit question did not appear"
   fi
   kill -s "$sig" "$program_pid"
   within 10 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "$name: the program did not end within 10 s"
