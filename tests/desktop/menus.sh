@@ -78,7 +78,7 @@ within 10 bar_changed "$env_win" "$work/environment.txt" "$work/hovered.txt" ||
   fail "an enabled item shows no highlight under the mouse"
 echo "ok: no highlight on the disabled item, as there is on an enabled one"
 kill "$program_pid"
-within 20 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "the tutorial did not end on SIGTERM"
+within 20 eval '! kill -0 "$program_pid" 2>/dev/null' || { kill -KILL "$program_pid"; fail "the tutorial did not end on SIGTERM"; }
 
 # Qt's own options change nothing: the same bar as without them.
 printf '#!/bin/sh\nexec "%s" -reverse -style fusion\n' "$program" >"$work/with-options"

@@ -15,6 +15,13 @@ cases=(
   "$vostrel|Обработка двумерного массива|TERM|any|no"
 )
 
+# A program that does not end is shown where it waits, then killed, so that the suite goes on.
+stuck() {
+  command -v gdb >/dev/null && gdb -batch -p "$program_pid" -ex 'thread apply all bt 8' 2>/dev/null | grep '^#\|^Thread'
+  kill -KILL "$program_pid"
+  fail "$@"
+}
+
 start_desktop
 for entry in "${cases[@]}"; do
   IFS='|' read -r binary title sig expected question <<<"$entry"
@@ -39,7 +46,7 @@ for entry in "${cases[@]}"; do
     shown "Confirm" || fail "$name: the exit question did not appear"
   fi
   kill -s "$sig" "$program_pid"
-  within 10 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "$name: the program did not end within 10 s"
+  within 10 eval '! kill -0 "$program_pid" 2>/dev/null' || stuck "$name: the program did not end within 10 s"
   wait "$program_pid"
   code=$?
   [ "$expected" = any ] || [ "$code" -eq "$expected" ] || fail "$name: exit code $code, not $expected"
