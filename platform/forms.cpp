@@ -86,7 +86,7 @@ void TForm::SetMenu(TMainMenu* menu) {
     // The bar is drawn in the menu colour across the whole width and in the menu font, not in
     // the form's. Disabled items keep the style's own colours for disabled text.
     QPalette pal = bar->palette();
-    const QPalette system = bar->style()->standardPalette();
+    const QPalette styled = bar->style()->standardPalette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       pal.setColor(group, QPalette::Window, ToQColor(clMenu));
       pal.setColor(group, QPalette::Button, ToQColor(clMenu));
@@ -96,7 +96,7 @@ void TForm::SetMenu(TMainMenu* menu) {
       pal.setColor(group, QPalette::ButtonText, ToQColor(clMenuText));
     }
     for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::Light})
-      pal.setColor(QPalette::Disabled, role, system.color(QPalette::Disabled, role));
+      pal.setColor(QPalette::Disabled, role, styled.color(QPalette::Disabled, role));
     bar->setPalette(pal);
     bar->setFont(QApplication::font(bar));
     bar->setAutoFillBackground(true);
