@@ -49,3 +49,27 @@ start_program() {
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 shown() { [ -n "$(window_of "$1")" ]; }
 hidden() { [ -z "$(window_of "$1")" ]; }
+
+# The client area of window ID on the desktop: "x y width height".
+client_of() {
+  xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /^ *Width/{w=$NF} /^ *Height/{h=$NF}
+         END{if (x != "") print x, y, w, h}'
+}
+# The window manager's frame around window ID: "left right top bottom".
+extents_of() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ','; }
+# The whole window ID, frame included: "x y width height".
+frame_of() {
+  local x y w h l r t b
+  read -r x y w h <<<"$(client_of "$1")"
+  read -r l r t b <<<"$(extents_of "$1")"
+  [ -n "$x" ] && [ -n "$b" ] || return 1
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+# The actions the window manager offers for window ID, short names, one line: "CLOSE MOVE ...".
+actions_of() {
+  xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',' |
+    sed 's/_NET_WM_ACTION_//g; s/_OB_WM_ACTION_//g'
+}
+# Clicks at X, Y of window ID's client area and releases the button.
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
