@@ -73,3 +73,27 @@ actions_of() {
 }
 # Clicks at X, Y of window ID's client area and releases the button.
 click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# The tutorial's screens by their captions, and the way to an exercise as a pupil clicks it.
+start_screen="Среда программирования DELPHI"
+mode_menu="Выбор режимов работы программы"
+chooser="Выбор упражнений по программированию"
+exercise_screen="Выполнение упражнений по программированию"
+# Height of the menu bar above a screen's 792 x 546 client area.
+menu_height() { local x y w h; read -r x y w h <<<"$(client_of "$1")"; echo $((h - 546)); }
+# Clicks at X, Y of the client area of the screen titled TITLE, below its menu bar.
+press_on() {
+  local win; win=$(window_of "$1")
+  [ -n "$win" ] || return 1
+  click_in "$win" "$2" $(($3 + $(menu_height "$win")))
+}
+# From the start screen to exercise SERIES:NUMBER: "НАЧАТЬ", "ПРОГРАММИРУЕМ В СРЕДЕ DELPHI", its panel.
+open_exercise() {
+  press_on "$start_screen" 740 529 && within 10 shown "$mode_menu" || fail "the mode menu did not open"
+  press_on "$mode_menu" 172 300 && within 10 shown "$chooser" || fail "the exercise chooser did not open"
+  choose_exercise "$1" "$2"
+}
+choose_exercise() {
+  press_on "$chooser" $((120 + 184 * ($1 - 1))) $((136 + 24 * ($2 - 1))) && within 10 shown "$exercise_screen" ||
+    fail "exercise $1:$2 did not open"
+}
