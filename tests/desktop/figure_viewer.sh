@@ -36,7 +36,7 @@ failed_load() {
   rm "$work/tree/doc/upr/upr1/picture/pic012.JPG"
   press_on "$exercise_screen" 196 320
   within 10 shown "Келмора DELPHI" || fail "no error box for a missing figure"
-  xdotool key --window "$(window_of "Келмора DELPHI")" Return; xdotool keyup Return
+  press_key Return
   within 10 hidden "Келмора DELPHI" || fail "the error box stays"
   ! viewer_shown || fail "the viewer is shown after a failed load"
 }

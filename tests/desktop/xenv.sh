@@ -97,3 +97,5 @@ choose_exercise() {
   press_on "$chooser" $((120 + 184 * ($1 - 1))) $((136 + 24 * ($2 - 1))) && within 10 shown "$exercise_screen" ||
     fail "exercise $1:$2 did not open"
 }
+# Presses KEY in the focused window and makes sure it is released, even if the window closes.
+press_key() { xdotool key "$1"; xdotool keyup "$1"; }
