@@ -21,27 +21,26 @@ struct Running {
 };
 
 // Room that a caption bar needs besides its text: the window icon, the close box and margins.
-constexpr int kCaptionBarExtra = 80;
+constexpr int kCaptionBarExtra = 60;
 
 // A box as a modal window of the program: above the screen that raised it, wide enough for its
 // caption, and centred on the desktop by its whole frame.
 class Box : public QMessageBox {
  public:
-  explicit Box(const QString& caption) {
-    setWindowTitle(caption);
-    // The caption is drawn in the window manager's bold title font, which is larger than the
-    // boxes' own: measured in a bold sans font of that size it is never cut short.
-    QFont title(QStringLiteral("Sans"));
-    title.setPointSize(9);
-    title.setBold(true);
-    const int width = QFontMetrics(title).horizontalAdvance(caption) + kCaptionBarExtra;
-    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-      grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                    grid->columnCount());
-  }
+  explicit Box(const QString& caption) { setWindowTitle(caption); }
 
  protected:
   void showEvent(QShowEvent* event) override {
+    // The caption is drawn in the window manager's bold title font, which is larger than the
+    // boxes' own: measured in a bold sans font of that size it is never cut short. The box
+    // builds its layout anew with every setting, so the room is made only now.
+    QFont title(QStringLiteral("Sans"));
+    title.setPointSize(9);
+    title.setBold(true);
+    const int width = QFontMetrics(title).horizontalAdvance(windowTitle()) + kCaptionBarExtra;
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+      grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                    grid->columnCount());
     QMessageBox::showEvent(event);  // settles the box's size
     QWindow* window = windowHandle();
     if (!window) return;
