@@ -9,6 +9,8 @@
 #include <QThread>
 #include <array>
 #include <cstring>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 #include <xcb/xcb.h>
@@ -21,10 +23,15 @@ xcb_connection_t* Connection() {
 }
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  // Atoms never change while the connection lives; the program has one.
+  static std::map<std::string, xcb_atom_t> known;
+  if (auto it = known.find(name); it != known.end()) return it->second;
   const auto cookie = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name);
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
                                                                        &std::free);
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  if (atom != XCB_ATOM_NONE) known.emplace(name, atom);
+  return atom;
 }
 
 std::vector<std::uint32_t> Property32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
