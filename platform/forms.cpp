@@ -246,7 +246,7 @@ void TForm::SetVisible(bool visible) {
     SetOwner();
     QWidget::show();
     Raise();
-    if (first && !frameTold_ && QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (first && !frameTold_ && kp::FramedByWindowManager())
       CorrectFrame(placedAt, 40);
     if (Application) Application->FormShown(this);
   } else {

@@ -80,6 +80,8 @@ constexpr std::array<KindHints, 3> kKinds{{
 }};
 }  // namespace
 
+bool FramedByWindowManager() { return Connection() != nullptr; }
+
 void DescribeWindow(QWindow* window, WindowKind kind) {
   xcb_connection_t* c = Connection();
   if (!c || !window) return;
@@ -128,6 +130,7 @@ std::optional<QMargins> FrameExtents(QWindow* window, bool ask) {
 #else
 
 namespace kp {
+bool FramedByWindowManager() { return false; }
 void DescribeWindow(QWindow*, WindowKind) {}
 std::optional<QMargins> FrameExtents(QWindow*, bool) { return std::nullopt; }
 }  // namespace kp

@@ -21,6 +21,9 @@ enum class WindowKind {
 // decorations.
 void DescribeWindow(QWindow* window, WindowKind kind);
 
+// True where a desktop window manager frames the program's windows and can tell their frames.
+bool FramedByWindowManager();
+
 // The frame that the window manager draws around the window, left, top, right and bottom. With
 // ask set, a window that has not been framed yet asks the window manager for the frame it would
 // get, and waits briefly for the answer.
