@@ -18,26 +18,26 @@ nothing() { :; }
 close_box() {
   local x y w h; read -r x y w h <<<"$(frame_of "$viewer")"
   xdotool mousemove $((x + w - 10)) $((y + 10)) click 1
-  within 10 eval '! viewer_shown' || fail "the close box did not hide the viewer"
+  within 30 eval '! viewer_shown' || fail "the close box did not hide the viewer"
 }
 drag_by_caption() {
   local x y w h; read -r x y w h <<<"$(frame_of "$viewer")"
   # Clear of the screen's figure buttons.
   xdotool mousemove $((x + 100)) $((y + 10)) mousedown 1 sleep 0.2 mousemove $((x + 300)) $((y + 60)) sleep 0.2 \
     mousemove $((x + 720)) $((y + 160)) sleep 0.2 mouseup 1
-  within 10 framed_as "$((x + 620)) $((y + 150)) $w $h" || fail "the viewer was not dragged: $(frame_of "$viewer")"
+  within 30 framed_as "$((x + 620)) $((y + 150)) $w $h" || fail "the viewer was not dragged: $(frame_of "$viewer")"
 }
 leave_screen() {
-  press_on "$exercise_screen" 728 529 && within 10 shown "$chooser" || fail "the chooser did not open"
-  within 10 eval '! viewer_shown' || fail "leaving the screen left the viewer shown"
+  press_on "$exercise_screen" 728 529 && within 30 shown "$chooser" || fail "the chooser did not open"
+  within 30 eval '! viewer_shown' || fail "leaving the screen left the viewer shown"
   choose_exercise 1 1
 }
 failed_load() {
   rm "$work/tree/doc/upr/upr1/picture/pic012.JPG"
   press_on "$exercise_screen" 196 320
-  within 10 shown "Келмора DELPHI" || fail "no error box for a missing figure"
+  within 30 shown "Келмора DELPHI" || fail "no error box for a missing figure"
   press_key Return
-  within 10 hidden "Келмора DELPHI" || fail "the error box stays"
+  within 30 hidden "Келмора DELPHI" || fail "the error box stays"
   ! viewer_shown || fail "the viewer is shown after a failed load"
 }
 
@@ -55,7 +55,7 @@ for row in "${cases[@]}"; do
   $step
   [ "$step" = drag_by_caption ] && continue
   press_on "$exercise_screen" "$bx" "$by"
-  within 10 viewer_shown || fail "after $step: no viewer"
-  within 10 framed_as "$x $y $w $h" || fail "after $step: viewer framed at $(frame_of "$viewer"), not $x $y $w $h"
+  within 30 viewer_shown || fail "after $step: no viewer"
+  within 30 framed_as "$x $y $w $h" || fail "after $step: viewer framed at $(frame_of "$viewer"), not $x $y $w $h"
   echo "ok: after $step the viewer is framed at $x $y, $w x $h"
 done

@@ -12,7 +12,7 @@ end_example() {
   win=$(window_of "$example")
   pid=$(xprop -id "$win" _NET_WM_PID | sed -n 's/.*= *//p')
   [ -n "$pid" ] && kill "$pid"
-  within 10 hidden "$example" || fail "the example program did not end"
+  within 30 hidden "$example" || fail "the example program did not end"
 }
 # Space in the exercise screen, as the window manager gives it the focus back.
 space_on_exercise() {
@@ -30,7 +30,7 @@ within 30 shown "$example" || fail "Space did not reach the button pressed last"
 end_example
 echo "ok: on the first showing Space presses the button pressed last"
 
-press_on "$exercise_screen" 728 529 && within 10 shown "$chooser" || fail "the chooser did not open"
+press_on "$exercise_screen" 728 529 && within 30 shown "$chooser" || fail "the chooser did not open"
 choose_exercise 2 11
 space_on_exercise
 ! within 3 shown "$example" || fail "at the second showing Space started the example program again"

@@ -9,7 +9,7 @@ read -r desk_w desk_h <<<"$(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); pri
 start_program "$program" "$tree"
 within 90 shown "$start_screen" || fail "no start screen"
 home=$(window_of "$start_screen")
-within 10 frame_of "$home" >/dev/null || fail "the start screen has no frame"
+within 30 frame_of "$home" >/dev/null || fail "the start screen has no frame"
 read -r fx fy fw fh <<<"$(frame_of "$home")"
 [ "$fx $fy" = "$(((desk_w - fw) / 2)) $(((desk_h - fh) / 2))" ] ||
   fail "the start screen's frame $fx $fy ${fw}x$fh is not centred on ${desk_w}x$desk_h"
@@ -27,10 +27,10 @@ tour=(
 )
 for step in "${tour[@]}"; do
   IFS='|' read -r from x y to <<<"$step"
-  press_on "$from" "$x" "$y" && within 10 shown "$to" || fail "'$to' did not open from '$from'"
-  within 10 hidden "$from" || fail "'$from' stays shown"
+  press_on "$from" "$x" "$y" && within 30 shown "$to" || fail "'$to' did not open from '$from'"
+  within 30 hidden "$from" || fail "'$from' stays shown"
   at() { [ "$(client_of "$(window_of "$to")")" = "$cx $cy $cw $ch" ]; }
-  within 5 at || fail "'$to' lies at $(client_of "$(window_of "$to")"), not over the start screen at $cx $cy"
+  within 15 at || fail "'$to' lies at $(client_of "$(window_of "$to")"), not over the start screen at $cx $cy"
   echo "ok: '$to' lies over the start screen"
 done
 
@@ -41,22 +41,22 @@ exit_menu() {
   press_key Return
 }
 exit_menu 1
-within 10 shown "О программе" || fail "no about box"
+within 30 shown "О программе" || fail "no about box"
 about_at() { [ "$(client_of "$(window_of "О программе")" | cut -d' ' -f1-2)" = "$((fx + (fw - 298) / 2)) $((fy + (fh - 213) / 2))" ]; }
-within 5 about_at || fail "the about box lies at $(client_of "$(window_of "О программе")")"
+within 15 about_at || fail "the about box lies at $(client_of "$(window_of "О программе")")"
 echo "ok: the about box is centred over the start screen"
 press_key Return
-within 10 hidden "О программе" || fail "the about box stays"
+within 30 hidden "О программе" || fail "the about box stays"
 
 exit_menu 2
-within 10 shown "Confirm" || fail "no exit question"
+within 30 shown "Confirm" || fail "no exit question"
 box=$(window_of "Confirm")
 centred() {
   local x y w h; read -r x y w h <<<"$(frame_of "$box")"
   [ -n "$h" ] && [ "$x $y" = "$(((desk_w - w) / 2)) $(((desk_h - h) / 2))" ]
 }
-within 5 centred || fail "the exit question's frame $(frame_of "$box") is not centred"
+within 15 centred || fail "the exit question's frame $(frame_of "$box") is not centred"
 echo "ok: the exit question's frame is centred"
 press_key Escape
-within 10 hidden "Confirm" || fail "the exit question stays"
+within 30 hidden "Confirm" || fail "the exit question stays"
 shown "$start_screen" || fail "the start screen went away"

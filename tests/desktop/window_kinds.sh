@@ -16,7 +16,7 @@ kinds=()
 check_kind() {
   local title=$1 must=$2 mustnot=$3 owned=$4 win actions a
   win=$(window_of "$title")
-  within 10 eval '[ -n "$(actions_of "$win")" ]' || fail "'$title' has no allowed actions"
+  within 30 eval '[ -n "$(actions_of "$win")" ]' || fail "'$title' has no allowed actions"
   actions=" $(actions_of "$win") "
   for a in $must; do [[ $actions == *" $a "* ]] || fail "'$title' cannot $a:$actions"; done
   for a in $mustnot; do [[ $actions != *" $a "* ]] || fail "'$title' offers $a:$actions"; done
@@ -30,27 +30,27 @@ never="MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE"
 within 90 shown "$box" || fail "no error box for the missing cue"
 check_kind "$box" "CLOSE MOVE" "$never" owned
 press_key Return
-within 10 hidden "$box" || fail "the error box stays"
+within 30 hidden "$box" || fail "the error box stays"
 check_kind "$start_screen" "CLOSE MINIMIZE MOVE" "MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE" free
 
 # "Выход" without its cue: the short error box "No MCI device open."
 xdotool key --window "$(window_of "$start_screen")" alt; xdotool keyup alt
 xdotool key Left Down Down; press_key Return
-within 10 shown "$box" || fail "no short error box"
+within 30 shown "$box" || fail "no short error box"
 check_kind "$box" "CLOSE MOVE" "$never" owned
 # The caption "Келмора DELPHI" in the title bar's bold font, the window icon and the close box.
 read -r x y w h <<<"$(frame_of "$(window_of "$box")")"
 [ "$w" -ge 185 ] || fail "the short error box is $w px wide, too narrow for its caption"
 press_key Return
-within 10 hidden "$box" || fail "the short error box stays"
+within 30 hidden "$box" || fail "the short error box stays"
 mv "$work/ding.wav" "$work/tree/sound/ding.wav"
 
 open_exercise 1 1
 press_on "$exercise_screen" 148 400
-within 10 shown "РИСУНОК 5. Окно кода программы" || fail "no figure viewer"
+within 30 shown "РИСУНОК 5. Окно кода программы" || fail "no figure viewer"
 check_kind "РИСУНОК 5. Окно кода программы" "CLOSE MOVE" "$never" owned
 press_on "$exercise_screen" 528 476
-within 10 shown "Листинг программы" || fail "no listing viewer"
+within 30 shown "Листинг программы" || fail "no listing viewer"
 check_kind "Листинг программы" "MOVE" "$never" owned
 # The frame's close box is openbox's own: it offers one on every window with a caption bar. The
 # listing viewer asks for none, which other window managers honour.

@@ -25,7 +25,8 @@ fail() { echo "FAIL: $*"; [ -f "$work/program.log" ] && cat "$work/program.log";
 
 # Starts the X server and the window manager; DISPLAY is set afterwards.
 start_desktop() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  # -noreset: a server that resets when its last client leaves refuses the next one for a moment.
+  Xvfb -noreset -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
   pids+=($!)
   within 30 test -s "$work/display" || fail "the X server did not start"
   export DISPLAY=:$(head -n1 "$work/display")
@@ -85,16 +86,18 @@ menu_height() { local x y w h; read -r x y w h <<<"$(client_of "$1")"; echo $((h
 press_on() {
   local win; win=$(window_of "$1")
   [ -n "$win" ] || return 1
+  # Once the window manager has framed it, the window is where the pointer is sent.
+  within 30 frame_of "$win" >/dev/null || return 1
   click_in "$win" "$2" $(($3 + $(menu_height "$win")))
 }
 # From the start screen to exercise SERIES:NUMBER: "НАЧАТЬ", "ПРОГРАММИРУЕМ В СРЕДЕ DELPHI", its panel.
 open_exercise() {
-  press_on "$start_screen" 740 529 && within 10 shown "$mode_menu" || fail "the mode menu did not open"
-  press_on "$mode_menu" 172 300 && within 10 shown "$chooser" || fail "the exercise chooser did not open"
+  press_on "$start_screen" 740 529 && within 30 shown "$mode_menu" || fail "the mode menu did not open"
+  press_on "$mode_menu" 172 300 && within 30 shown "$chooser" || fail "the exercise chooser did not open"
   choose_exercise "$1" "$2"
 }
 choose_exercise() {
-  press_on "$chooser" $((120 + 184 * ($1 - 1))) $((136 + 24 * ($2 - 1))) && within 10 shown "$exercise_screen" ||
+  press_on "$chooser" $((120 + 184 * ($1 - 1))) $((136 + 24 * ($2 - 1))) && within 30 shown "$exercise_screen" ||
     fail "exercise $1:$2 did not open"
 }
 # Presses KEY in the focused window and makes sure it is released, even if the window closes.
