@@ -28,7 +28,7 @@ drag_by_caption() {
   within 30 framed_as "$((x + 620)) $((y + 150)) $w $h" || fail "the viewer was not dragged: $(frame_of "$viewer")"
 }
 leave_screen() {
-  press_on "$exercise_screen" 728 529 && within 30 shown "$chooser" || fail "the chooser did not open"
+  switch_screen "$exercise_screen" 728 529 "$chooser"
   within 30 eval '! viewer_shown' || fail "leaving the screen left the viewer shown"
   choose_exercise 1 1
 }
@@ -36,7 +36,7 @@ failed_load() {
   rm "$work/tree/doc/upr/upr1/picture/pic012.JPG"
   press_on "$exercise_screen" 196 320
   within 30 shown "Келмора DELPHI" || fail "no error box for a missing figure"
-  press_key Return
+  press_keys_in "Келмора DELPHI" Return
   within 30 hidden "Келмора DELPHI" || fail "the error box stays"
   ! viewer_shown || fail "the viewer is shown after a failed load"
 }

@@ -15,10 +15,7 @@ end_example() {
   within 30 hidden "$example" || fail "the example program did not end"
 }
 # Space in the exercise screen, as the window manager gives it the focus back.
-space_on_exercise() {
-  xdotool windowactivate --sync "$(window_of "$exercise_screen")" 2>/dev/null
-  press_key space
-}
+space_on_exercise() { press_keys_in "$exercise_screen" space; }
 
 open_exercise 2 11
 press_on "$exercise_screen" 692 476
@@ -30,7 +27,7 @@ within 30 shown "$example" || fail "Space did not reach the button pressed last"
 end_example
 echo "ok: on the first showing Space presses the button pressed last"
 
-press_on "$exercise_screen" 728 529 && within 30 shown "$chooser" || fail "the chooser did not open"
+switch_screen "$exercise_screen" 728 529 "$chooser"
 choose_exercise 2 11
 space_on_exercise
 ! within 3 shown "$example" || fail "at the second showing Space started the example program again"

@@ -27,28 +27,21 @@ tour=(
 )
 for step in "${tour[@]}"; do
   IFS='|' read -r from x y to <<<"$step"
-  press_on "$from" "$x" "$y" && within 30 shown "$to" || fail "'$to' did not open from '$from'"
-  within 30 hidden "$from" || fail "'$from' stays shown"
+  switch_screen "$from" "$x" "$y" "$to"
   at() { [ "$(client_of "$(window_of "$to")")" = "$cx $cy $cw $ch" ]; }
   within 15 at || fail "'$to' lies at $(client_of "$(window_of "$to")"), not over the start screen at $cx $cy"
   echo "ok: '$to' lies over the start screen"
 done
 
-# The menu bar's last item "Выход", by the keyboard; then its first or second subitem.
-exit_menu() {
-  xdotool key --window "$home" alt; xdotool keyup alt
-  xdotool key Left Down; for ((i = 1; i < $1; i++)); do xdotool key Down; done
-  press_key Return
-}
-exit_menu 1
+exit_menu_item "$start_screen" 1
 within 30 shown "О программе" || fail "no about box"
 about_at() { [ "$(client_of "$(window_of "О программе")" | cut -d' ' -f1-2)" = "$((fx + (fw - 298) / 2)) $((fy + (fh - 213) / 2))" ]; }
 within 15 about_at || fail "the about box lies at $(client_of "$(window_of "О программе")")"
 echo "ok: the about box is centred over the start screen"
-press_key Return
+press_keys_in "О программе" Return
 within 30 hidden "О программе" || fail "the about box stays"
 
-exit_menu 2
+exit_menu_item "$start_screen" 2
 within 30 shown "Confirm" || fail "no exit question"
 box=$(window_of "Confirm")
 centred() {
@@ -57,6 +50,6 @@ centred() {
 }
 within 15 centred || fail "the exit question's frame $(frame_of "$box") is not centred"
 echo "ok: the exit question's frame is centred"
-press_key Escape
+press_keys_in "Confirm" Escape
 within 30 hidden "Confirm" || fail "the exit question stays"
 shown "$start_screen" || fail "the start screen went away"

@@ -29,19 +29,18 @@ never="MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE"
 
 within 90 shown "$box" || fail "no error box for the missing cue"
 check_kind "$box" "CLOSE MOVE" "$never" owned
-press_key Return
+press_keys_in "$box" Return
 within 30 hidden "$box" || fail "the error box stays"
 check_kind "$start_screen" "CLOSE MINIMIZE MOVE" "MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE" free
 
 # "Выход" without its cue: the short error box "No MCI device open."
-xdotool key --window "$(window_of "$start_screen")" alt; xdotool keyup alt
-xdotool key Left Down Down; press_key Return
+exit_menu_item "$start_screen" 2
 within 30 shown "$box" || fail "no short error box"
 check_kind "$box" "CLOSE MOVE" "$never" owned
 # The caption "Келмора DELPHI" in the title bar's bold font, the window icon and the close box.
 read -r x y w h <<<"$(frame_of "$(window_of "$box")")"
 [ "$w" -ge 185 ] || fail "the short error box is $w px wide, too narrow for its caption"
-press_key Return
+press_keys_in "$box" Return
 within 30 hidden "$box" || fail "the short error box stays"
 mv "$work/ding.wav" "$work/tree/sound/ding.wav"
 

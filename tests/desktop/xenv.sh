@@ -90,15 +90,35 @@ press_on() {
   within 30 frame_of "$win" >/dev/null || return 1
   click_in "$win" "$2" $(($3 + $(menu_height "$win")))
 }
+# Presses at X, Y of the screen titled FROM until the screen titled TO is shown: a busy desktop
+# may lose a click, and a click that was not lost leaves FROM hidden.
+switch_screen() {
+  local from=$1 x=$2 y=$3 to=$4 try
+  for try in 1 2 3; do
+    shown "$from" && press_on "$from" "$x" "$y"
+    within 10 shown "$to" && within 10 hidden "$from" && return 0
+  done
+  fail "'$to' did not open from '$from'"
+}
 # From the start screen to exercise SERIES:NUMBER: "НАЧАТЬ", "ПРОГРАММИРУЕМ В СРЕДЕ DELPHI", its panel.
 open_exercise() {
-  press_on "$start_screen" 740 529 && within 30 shown "$mode_menu" || fail "the mode menu did not open"
-  press_on "$mode_menu" 172 300 && within 30 shown "$chooser" || fail "the exercise chooser did not open"
+  switch_screen "$start_screen" 740 529 "$mode_menu"
+  switch_screen "$mode_menu" 172 300 "$chooser"
   choose_exercise "$1" "$2"
 }
-choose_exercise() {
-  press_on "$chooser" $((120 + 184 * ($1 - 1))) $((136 + 24 * ($2 - 1))) && within 30 shown "$exercise_screen" ||
-    fail "exercise $1:$2 did not open"
-}
+choose_exercise() { switch_screen "$chooser" $((120 + 184 * ($1 - 1))) $((136 + 24 * ($2 - 1))) "$exercise_screen"; }
 # Presses KEY in the focused window and makes sure it is released, even if the window closes.
 press_key() { xdotool key "$1"; xdotool keyup "$1"; }
+# Gives the window titled TITLE the keyboard focus, as the window manager does, and presses KEYS.
+press_keys_in() {
+  local win; win=$(window_of "$1"); shift
+  [ -n "$win" ] || return 1
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  for key in "$@"; do press_key "$key"; done
+}
+# The subitem N of the last main-menu item "Выход" of the screen titled TITLE, by the keyboard.
+exit_menu_item() {
+  local keys=(alt Left Down) i
+  for ((i = 1; i < $2; i++)); do keys+=(Down); done
+  press_keys_in "$1" "${keys[@]}" Return
+}
