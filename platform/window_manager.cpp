@@ -70,6 +70,8 @@ struct KindHints {
 };
 // The toolbar type comes first because it is the one kind that every common window manager
 // (openbox included) draws without minimise and maximise boxes; the next type tells the rest.
+// The Motif hints take the close box away where the window manager honours them; openbox keeps
+// a close box on every window with a caption bar.
 constexpr std::array<KindHints, 3> kKinds{{
     {.kind = WindowKind::ToolWindow, .types = {"_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_UTILITY"},
      .functions = kFuncMove | kFuncClose, .decorations = kDecorBorder | kDecorTitle | kDecorMenu},
