@@ -3,7 +3,7 @@ BUILD      ?= build
 TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc)
-PACKAGES = g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libsdl2-dev libgif-dev \
+PACKAGES = g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libsdl2-dev libgif-dev libxcb1-dev \
            xvfb xauth openbox xdotool x11-utils fonts-liberation2 imagemagick
 
 .PHONY: all run test bench deps build build-test clean

@@ -1,10 +1,15 @@
 #include "dialogs.h"
 #include "application.h"
+#include "forms.h"
+#include "window_manager.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QWindow>
 
 namespace {
 DialogHandler g_handler;
@@ -15,20 +20,49 @@ struct Running {
   ~Running() { --g_running; }
 };
 
-void CentreOnScreen(QMessageBox& box) {
-  box.adjustSize();
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+// Room that a caption bar needs besides its text: the window icon, the close box and margins.
+constexpr int kCaptionBarExtra = 60;
+
+// A box as a modal window of the program: above the screen that raised it, wide enough for its
+// caption, and centred on the desktop by its whole frame.
+class Box : public QMessageBox {
+ public:
+  explicit Box(const QString& caption) { setWindowTitle(caption); }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    // The caption is drawn in the window manager's bold title font, which is larger than the
+    // boxes' own: measured in a bold sans font of that size it is never cut short. The box
+    // builds its layout anew with every setting, so the room is made only now.
+    QFont title(QStringLiteral("Sans"));
+    title.setPointSize(9);
+    title.setBold(true);
+    const int width = QFontMetrics(title).horizontalAdvance(windowTitle()) + kCaptionBarExtra;
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+      grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                    grid->columnCount());
+    QMessageBox::showEvent(event);  // settles the box's size
+    QWindow* window = windowHandle();
+    if (!window) return;
+    TForm* owner = Application ? Application->ActiveForm() : nullptr;
+    window->setTransientParent(owner && owner->isVisible() ? owner->windowHandle() : nullptr);
+    kp::DescribeWindow(window, kp::WindowKind::Box);
+    const QMargins m = kp::FrameExtents(window, true).value_or(window->frameMargins());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
     const QRect area = screen->availableGeometry();
-    box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    const QSize outer = size().grownBy(m);
+    const QPoint frame(area.left() + (area.width() - outer.width()) / 2,
+                       area.top() + (area.height() - outer.height()) / 2);
+    setGeometry(QRect(frame + QPoint(m.left(), m.top()), size()));
   }
-}
+};
 
 int Ask(const DialogCall& call) {
   kp::LogEvent(QStringLiteral("Dialog ") + call.caption + QStringLiteral(": ") + call.text);
   Running running;
   if (g_handler) return g_handler(call);
-  QMessageBox box;
-  box.setWindowTitle(call.caption);
+  Box box(call.caption);
   box.setText(call.text);
   switch (call.kind) {
     case DialogCall::Error:
@@ -45,12 +79,10 @@ int Ask(const DialogCall& call) {
       QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
       box.setDefaultButton(yes);
       box.setEscapeButton(no);
-      CentreOnScreen(box);
       box.exec();
       return box.clickedButton() == yes ? mrYes : mrNo;
     }
   }
-  CentreOnScreen(box);
   box.exec();
   return mrOk;
 }

@@ -1,6 +1,7 @@
 #include "forms.h"
 #include "application.h"
 #include "controls.h"
+#include "window_manager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,6 +41,22 @@ QMargins TypicalFrame(TBorderStyle border) {
     default: return {4, 23, 4, 4};
   }
 }
+
+kp::WindowKind KindOf(TBorderStyle border, int icons) {
+  switch (border) {
+    case TBorderStyle::bsToolWindow:
+      return (icons & biSystemMenu) ? kp::WindowKind::ToolWindow : kp::WindowKind::BareToolWindow;
+    case TBorderStyle::bsDialog: return kp::WindowKind::Box;
+    default: return kp::WindowKind::Screen;
+  }
+}
+
+// The frames learnt so far, by kind of window: a window that has not been framed yet gets the
+// frame of its kind.
+std::map<std::pair<TBorderStyle, int>, QMargins>& KnownFrames() {
+  static std::map<std::pair<TBorderStyle, int>, QMargins> known;
+  return known;
+}
 }  // namespace
 
 TForm::TForm(const FormSpec& spec)
@@ -47,6 +64,7 @@ TForm::TForm(const FormSpec& spec)
       client_(new QWidget(this)),
       color_(spec.color),
       border_(spec.border),
+      icons_(spec.icons),
       position_(spec.position),
       designed_(spec.left, spec.top),
       clientSize_(spec.clientWidth, spec.clientHeight) {
@@ -63,8 +81,8 @@ TForm::TForm(const FormSpec& spec)
   pal.setColor(QPalette::Button, ToQColor(clBtnFace));
   setPalette(pal);
   SetColor(spec.color);
-  if (spec.position == TPosition::poDesigned) move(designed_);
   Relayout();
+  if (spec.position == TPosition::poDesigned) MoveFrameTo(designed_);
 }
 
 TForm::~TForm() = default;
@@ -124,18 +142,33 @@ QSize TForm::ClientSize() const { return clientSize_; }
 
 QMargins TForm::FrameMargins() const {
   if (border_ == TBorderStyle::bsNone) return {};
-  // The window manager tells a window's frame only once it has framed it; until then the frame
-  // of a window of the same kind is the best guess.
-  static std::map<TBorderStyle, QMargins> known;
+  // The window manager tells a window's frame once it has framed it, or when asked before; a
+  // window that it no longer frames (a hidden one) has the frame of its kind.
+  const auto key = std::make_pair(border_, icons_);
   if (QWindow* w = windowHandle()) {
-    const QMargins m = w->frameMargins();
-    if (!m.isNull()) {
-      known[border_] = m;
-      return m;
+    std::optional<QMargins> m = kp::FrameExtents(w);
+    if (!m || m->isNull()) m = w->frameMargins();
+    if (!m->isNull()) {
+      KnownFrames()[key] = *m;
+      return *m;
     }
   }
-  if (auto it = known.find(border_); it != known.end()) return it->second;
+  if (auto it = KnownFrames().find(key); it != KnownFrames().end()) return it->second;
   return TypicalFrame(border_);
+}
+
+void TForm::LearnFrame() {
+  winId();  // a native window, so that the window manager can be told about it
+  if (frameAsked_) return;
+  frameAsked_ = true;
+  kp::DescribeWindow(windowHandle(), KindOf(border_, icons_));
+  const std::optional<QMargins> told = kp::FrameExtents(windowHandle(), true);
+  frameTold_ = border_ == TBorderStyle::bsNone || (told && !told->isNull());
+}
+
+void TForm::MoveFrameTo(QPoint topLeft) {
+  const QMargins m = FrameMargins();
+  setGeometry(QRect(topLeft + QPoint(m.left(), m.top()), size()));
 }
 
 void TForm::SetOuterSize(int width, int height) {
@@ -153,18 +186,28 @@ QSize TForm::OuterSize() const {
 
 QRect TForm::Bounds() const {
   const QMargins m = FrameMargins();
-  const QPoint topLeft = isVisible() ? frameGeometry().topLeft() : pos();
-  return QRect(topLeft, QSize(width() + m.left() + m.right(), height() + m.top() + m.bottom()));
+  return QRect(geometry().topLeft() - QPoint(m.left(), m.top()), OuterSize());
 }
 
 void TForm::SetActiveControl(QWidget* control) {
   activeControl_ = control;
-  if (control && isVisible() && Application && Application->ActiveForm() == this) control->setFocus();
+  // Until the form is active the control waits for the next activation to take the focus.
+  focusPending_ = true;
+  if (control && isVisible() && Application && Application->ActiveForm() == this) {
+    control->setFocus();
+    focusPending_ = false;
+  }
 }
 
-void TForm::Place() {
-  winId();  // a native window, so that the platform can tell its frame
+QPoint TForm::Place() {
+  LearnFrame();
   if (!outerSize_.isEmpty()) SetOuterSize(outerSize_.width(), outerSize_.height());
+  const QPoint topLeft = PlacedFrameTopLeft();
+  MoveFrameTo(topLeft);
+  return topLeft;
+}
+
+QPoint TForm::PlacedFrameTopLeft() const {
   const QSize outer = OuterSize();
   QRect over;
   if (position_ == TPosition::poScreenCenter || (Application && Application->MainForm() == this)) {
@@ -172,13 +215,22 @@ void TForm::Place() {
   } else if (position_ == TPosition::poOwnerFormCenter && Application && Application->MainForm()) {
     over = Application->MainForm()->Bounds();
   }
-  if (position_ == TPosition::poDesigned || over.isNull()) {
-    move(designed_);
+  if (position_ == TPosition::poDesigned || over.isNull()) return designed_;
+  return QPoint(over.left() + (over.width() - outer.width()) / 2, over.top() + (over.height() - outer.height()) / 2);
+}
+
+void TForm::CorrectFrame(QPoint frameTopLeft, int attemptsLeft) {
+  // A window manager that does not answer before mapping still tells the frame once it has
+  // framed the window: then the size and the first place are set again, once.
+  const std::optional<QMargins> frame = kp::FrameExtents(windowHandle());
+  const bool framed = frame && !frame->isNull();
+  if (!framed) {
+    if (attemptsLeft > 0)
+      QTimer::singleShot(50, this, [this, frameTopLeft, attemptsLeft] { CorrectFrame(frameTopLeft, attemptsLeft - 1); });
     return;
   }
-  QPoint topLeft(over.left() + (over.width() - outer.width()) / 2,
-                 over.top() + (over.height() - outer.height()) / 2);
-  move(topLeft);
+  if (!outerSize_.isEmpty()) SetOuterSize(outerSize_.width(), outerSize_.height());
+  MoveFrameTo(frameTopLeft);
 }
 
 void TForm::Fire(const TNotifyEvent& handler, const char* what) {
@@ -194,25 +246,32 @@ void TForm::SetVisible(bool visible) {
   if (visible) {
     Fire(OnShow, "OnShow");
     if (!shown_) return;  // the show hook hid the form again
-    if (!placed_) {
-      Place();
+    const bool first = !placed_;
+    QPoint placedAt;
+    if (first) {
+      placedAt = Place();
       placed_ = true;
       kp::LogEvent(objectName() + QStringLiteral(" Placed"));
     }
+    SetOwner();
     QWidget::show();
     Raise();
-    if (!outerSize_.isEmpty()) {
-      // The real frame is known only once the window manager has framed the window.
-      QTimer::singleShot(0, this, [this] {
-        if (!outerSize_.isEmpty()) SetOuterSize(outerSize_.width(), outerSize_.height());
-      });
-    }
+    if (first && !frameTold_ && kp::FramedByWindowManager())
+      CorrectFrame(placedAt, 40);
     if (Application) Application->FormShown(this);
   } else {
     Fire(OnHide, "OnHide");
     QWidget::hide();
     if (Application) Application->FormHidden(this);
   }
+}
+
+void TForm::SetOwner() {
+  // A small window stays above the screen that opened it.
+  if (KindOf(border_, icons_) == kp::WindowKind::Screen || !windowHandle()) return;
+  TForm* owner = Application ? Application->ActiveForm() : nullptr;
+  const bool ownerFit = owner && owner != this && owner->isVisible() && owner->windowHandle();
+  windowHandle()->setTransientParent(ownerFit ? owner->windowHandle() : nullptr);
 }
 
 QWidget* TForm::FirstInTabOrder() const {
@@ -223,8 +282,9 @@ QWidget* TForm::FirstInTabOrder() const {
 }
 
 void TForm::RunActivate() {
-  if (!activatedOnce_) {
+  if (!activatedOnce_ || focusPending_) {
     activatedOnce_ = true;
+    focusPending_ = false;
     if (activeControl_) activeControl_->setFocus(Qt::ActiveWindowFocusReason);
     else if (QWidget* first = FirstInTabOrder()) first->setFocus(Qt::ActiveWindowFocusReason);
   }
@@ -278,11 +338,3 @@ void TForm::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), ToQColor(color_));
 }
 
-bool TForm::event(QEvent* event) {
-  if (event->type() == QEvent::Show && !outerSize_.isEmpty()) {
-    QTimer::singleShot(0, this, [this] {
-      if (!outerSize_.isEmpty()) SetOuterSize(outerSize_.width(), outerSize_.height());
-    });
-  }
-  return QWidget::event(event);
-}

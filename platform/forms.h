@@ -83,10 +83,14 @@ class TForm : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  bool event(QEvent* event) override;
 
  private:
-  void Place();
+  QPoint Place();  // returns where the frame went
+  QPoint PlacedFrameTopLeft() const;
+  void LearnFrame();
+  void MoveFrameTo(QPoint topLeft);
+  void CorrectFrame(QPoint frameTopLeft, int attemptsLeft);
+  void SetOwner();
   void Relayout();
   QMargins FrameMargins() const;
   QWidget* FirstInTabOrder() const;
@@ -99,6 +103,7 @@ class TForm : public QWidget {
   TButton* defaultButton_ = nullptr;
   TColor color_;
   TBorderStyle border_;
+  int icons_;
   TPosition position_;
   QPoint designed_;
   QSize clientSize_;
@@ -106,4 +111,7 @@ class TForm : public QWidget {
   bool shown_ = false;
   bool placed_ = false;
   bool activatedOnce_ = false;
+  bool focusPending_ = false;  // an active control set since the last activation
+  bool frameAsked_ = false;
+  bool frameTold_ = false;     // the window manager told the frame before the first showing
 };

@@ -1,6 +1,7 @@
 // The figure viewer shared by the screens with figures.
 #include "KelAbot.h"
 #include "KelLogo.h"
+#include "KelMenu.h"
 #include "KelPict.h"
 #include "KelSreda.h"
 #include "frame.h"
@@ -109,6 +110,34 @@ class FigureViewerTest : public QObject {
     QCOMPARE(t.dialogs.Errors().size(), 1);
     QVERIFY(t.dialogs.Errors()[0].startsWith("JPEG error #"));
     QVERIFY(!AboutBox1->Visible());
+  }
+
+  // However the viewer was hidden, a figure of another size opens exactly W x H where the pupil
+  // left it.
+  void hiddenViewerKeepsItsPlaceForAnotherSize_data() {
+    QTest::addColumn<QString>("hiding");
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("leaving the screen") << "leaving the screen";
+    QTest::newRow("failed load") << "failed load";
+  }
+  void hiddenViewerKeepsItsPlaceForAnotherSize() {
+    QFETCH(QString, hiding);
+    Tutorial t;
+    Form1->SwitchScreen(ScreenId::Form36);
+    Show(t.App(), "Первый", "doc\\topic\\sreda\\picture\\pic01.bmp", 287, 176, 250, 113);
+    AboutBox1->move(300, 200);
+    const QPoint place = AboutBox1->Bounds().topLeft();
+    if (hiding == "close box") AboutBox1->close();
+    if (hiding == "leaving the screen") {
+      Form36->SwitchScreen(ScreenId::Form2);
+      Form2->SwitchScreen(ScreenId::Form36);
+    }
+    if (hiding == "failed load") Show(t.App(), "Нет", "doc\\topic\\sreda\\picture\\none.bmp", 300, 200, 263, 137);
+    QVERIFY(!AboutBox1->Visible());
+    Show(t.App(), "Второй", "doc\\topic\\sreda\\picture\\small.bmp", 621, 470, 584, 407);
+    QVERIFY(AboutBox1->Visible());
+    QCOMPARE(AboutBox1->OuterSize(), QSize(621, 470));
+    QCOMPARE(AboutBox1->Bounds().topLeft(), place);
   }
 
   void closeBoxHidesAndTheScreenComesBack() {

@@ -25,7 +25,8 @@ fail() { echo "FAIL: $*"; [ -f "$work/program.log" ] && cat "$work/program.log";
 
 # Starts the X server and the window manager; DISPLAY is set afterwards.
 start_desktop() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  # -noreset: a server that resets when its last client leaves refuses the next one for a moment.
+  Xvfb -noreset -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
   pids+=($!)
   within 30 test -s "$work/display" || fail "the X server did not start"
   export DISPLAY=:$(head -n1 "$work/display")
@@ -49,3 +50,75 @@ start_program() {
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 shown() { [ -n "$(window_of "$1")" ]; }
 hidden() { [ -z "$(window_of "$1")" ]; }
+
+# The client area of window ID on the desktop: "x y width height".
+client_of() {
+  xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /^ *Width/{w=$NF} /^ *Height/{h=$NF}
+         END{if (x != "") print x, y, w, h}'
+}
+# The window manager's frame around window ID: "left right top bottom".
+extents_of() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ','; }
+# The whole window ID, frame included: "x y width height".
+frame_of() {
+  local x y w h l r t b
+  read -r x y w h <<<"$(client_of "$1")"
+  read -r l r t b <<<"$(extents_of "$1")"
+  [ -n "$x" ] && [ -n "$b" ] || return 1
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+# The actions the window manager offers for window ID, short names, one line: "CLOSE MOVE ...".
+actions_of() {
+  xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',' |
+    sed 's/_NET_WM_ACTION_//g; s/_OB_WM_ACTION_//g'
+}
+# Clicks at X, Y of window ID's client area and releases the button.
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# The tutorial's screens by their captions, and the way to an exercise as a pupil clicks it.
+start_screen="Среда программирования DELPHI"
+mode_menu="Выбор режимов работы программы"
+chooser="Выбор упражнений по программированию"
+exercise_screen="Выполнение упражнений по программированию"
+# Height of the menu bar above a screen's 792 x 546 client area.
+menu_height() { local x y w h; read -r x y w h <<<"$(client_of "$1")"; echo $((h - 546)); }
+# Clicks at X, Y of the client area of the screen titled TITLE, below its menu bar.
+press_on() {
+  local win; win=$(window_of "$1")
+  [ -n "$win" ] || return 1
+  # Once the window manager has framed it, the window is where the pointer is sent.
+  within 30 frame_of "$win" >/dev/null || return 1
+  click_in "$win" "$2" $(($3 + $(menu_height "$win")))
+}
+# Presses at X, Y of the screen titled FROM until the screen titled TO is shown: a busy desktop
+# may lose a click, and a click that was not lost leaves FROM hidden.
+switch_screen() {
+  local from=$1 x=$2 y=$3 to=$4 try
+  for try in 1 2 3; do
+    shown "$from" && press_on "$from" "$x" "$y"
+    within 10 shown "$to" && within 10 hidden "$from" && return 0
+  done
+  fail "'$to' did not open from '$from'"
+}
+# From the start screen to exercise SERIES:NUMBER: "НАЧАТЬ", "ПРОГРАММИРУЕМ В СРЕДЕ DELPHI", its panel.
+open_exercise() {
+  switch_screen "$start_screen" 740 529 "$mode_menu"
+  switch_screen "$mode_menu" 172 300 "$chooser"
+  choose_exercise "$1" "$2"
+}
+choose_exercise() { switch_screen "$chooser" $((120 + 184 * ($1 - 1))) $((136 + 24 * ($2 - 1))) "$exercise_screen"; }
+# Presses KEY in the focused window and makes sure it is released, even if the window closes.
+press_key() { xdotool key "$1"; xdotool keyup "$1"; }
+# Gives the window titled TITLE the keyboard focus, as the window manager does, and presses KEYS.
+press_keys_in() {
+  local win; win=$(window_of "$1"); shift
+  [ -n "$win" ] || return 1
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  for key in "$@"; do press_key "$key"; done
+}
+# The subitem N of the last main-menu item "Выход" of the screen titled TITLE, by the keyboard.
+exit_menu_item() {
+  local keys=(alt Left Down) i
+  for ((i = 1; i < $2; i++)); do keys+=(Down); done
+  press_keys_in "$1" "${keys[@]}" Return
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The figure viewer on a real desktop: its whole window is exactly W x H from the first figure of
+# a session on, it opens with its frame at the desktop's top-left corner, and after a close, a
+# screen switch or a failed load the next figure opens where the pupil last dragged it.
+program=$1 tree=$2
+source "$(dirname "$0")/xenv.sh"
+start_desktop
+start_program "$program" "$tree"
+within 90 shown "$start_screen" || fail "no start screen"
+open_exercise 1 1
+
+viewer=""
+viewer_shown() { viewer=$(xdotool search --onlyvisible --name "^РИСУНОК " 2>/dev/null | head -n1); [ -n "$viewer" ]; }
+framed_as() { [ "$(frame_of "$viewer")" = "$1" ]; }
+
+# What happens before each figure.
+nothing() { :; }
+close_box() {
+  local x y w h; read -r x y w h <<<"$(frame_of "$viewer")"
+  xdotool mousemove $((x + w - 10)) $((y + 10)) click 1
+  within 30 eval '! viewer_shown' || fail "the close box did not hide the viewer"
+}
+drag_by_caption() {
+  local x y w h; read -r x y w h <<<"$(frame_of "$viewer")"
+  # Clear of the screen's figure buttons.
+  xdotool mousemove $((x + 100)) $((y + 10)) mousedown 1 sleep 0.2 mousemove $((x + 300)) $((y + 60)) sleep 0.2 \
+    mousemove $((x + 720)) $((y + 160)) sleep 0.2 mouseup 1
+  within 30 framed_as "$((x + 620)) $((y + 150)) $w $h" || fail "the viewer was not dragged: $(frame_of "$viewer")"
+}
+leave_screen() {
+  switch_screen "$exercise_screen" 728 529 "$chooser"
+  within 30 eval '! viewer_shown' || fail "leaving the screen left the viewer shown"
+  choose_exercise 1 1
+}
+failed_load() {
+  rm "$work/tree/doc/upr/upr1/picture/pic012.JPG"
+  press_on "$exercise_screen" 196 320
+  within 30 shown "Келмора DELPHI" || fail "no error box for a missing figure"
+  press_keys_in "Келмора DELPHI" Return
+  within 30 hidden "Келмора DELPHI" || fail "the error box stays"
+  ! viewer_shown || fail "the viewer is shown after a failed load"
+}
+
+# before each figure | figure button (client x, y) | expected frame: x y width height
+cases=(
+  "nothing        148 400 0 0 621 470"
+  "close_box      100 320 0 0 600 482"
+  "drag_by_caption 100 320 620 150 600 482"
+  "nothing        100 360 620 150 474 414"
+  "leave_screen   196 360 620 150 449 396"
+  "failed_load    148 400 620 150 621 470"
+)
+for row in "${cases[@]}"; do
+  read -r step bx by x y w h <<<"$row"
+  $step
+  [ "$step" = drag_by_caption ] && continue
+  press_on "$exercise_screen" "$bx" "$by"
+  within 30 viewer_shown || fail "after $step: no viewer"
+  within 30 framed_as "$x $y $w $h" || fail "after $step: viewer framed at $(frame_of "$viewer"), not $x $y $w $h"
+  echo "ok: after $step the viewer is framed at $x $y, $w x $h"
+done

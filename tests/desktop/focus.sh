@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The keyboard focus at a second showing of the exercise screen: its instructions have it again,
+# so Space no longer presses "ЗАПУСК ПРОГРАММЫ", the last button the pupil pressed.
+program=$1 tree=$2
+source "$(dirname "$0")/xenv.sh"
+start_desktop
+start_program "$program" "$tree"
+within 90 shown "$start_screen" || fail "no start screen"
+example="Обработка двумерного массива"
+end_example() {
+  local win pid
+  win=$(window_of "$example")
+  pid=$(xprop -id "$win" _NET_WM_PID | sed -n 's/.*= *//p')
+  [ -n "$pid" ] && kill "$pid"
+  within 30 hidden "$example" || fail "the example program did not end"
+}
+# Space in the exercise screen, as the window manager gives it the focus back.
+space_on_exercise() { press_keys_in "$exercise_screen" space; }
+
+open_exercise 2 11
+press_on "$exercise_screen" 692 476
+within 30 shown "$example" || fail "ЗАПУСК ПРОГРАММЫ did not start the example program"
+end_example
+# The button has the focus now: Space starts the program again.
+space_on_exercise
+within 30 shown "$example" || fail "Space did not reach the button pressed last"
+end_example
+echo "ok: on the first showing Space presses the button pressed last"
+
+switch_screen "$exercise_screen" 728 529 "$chooser"
+choose_exercise 2 11
+space_on_exercise
+! within 3 shown "$example" || fail "at the second showing Space started the example program again"
+echo "ok: at the second showing the instructions have the focus"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Placement on a real desktop: the start screen's frame is centred on the desktop, every screen
+# that nobody moved lies exactly over it, the about box is centred over the start screen and the
+# exit question's frame is centred on the desktop.
+program=$1 tree=$2
+source "$(dirname "$0")/xenv.sh"
+start_desktop
+read -r desk_w desk_h <<<"$(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')"
+start_program "$program" "$tree"
+within 90 shown "$start_screen" || fail "no start screen"
+home=$(window_of "$start_screen")
+within 30 frame_of "$home" >/dev/null || fail "the start screen has no frame"
+read -r fx fy fw fh <<<"$(frame_of "$home")"
+[ "$fx $fy" = "$(((desk_w - fw) / 2)) $(((desk_h - fh) / 2))" ] ||
+  fail "the start screen's frame $fx $fy ${fw}x$fh is not centred on ${desk_w}x$desk_h"
+echo "ok: the start screen's frame is centred at $fx $fy"
+read -r cx cy cw ch <<<"$(client_of "$home")"
+
+# A tour of switches: from screen, press at client x, y, to the next screen.
+tour=(
+  "$start_screen|740|529|$mode_menu"
+  "$mode_menu|172|300|$chooser"
+  "$chooser|740|529|$mode_menu"
+  "$mode_menu|172|164|Описание системы программирования DELPHI"
+  "Описание системы программирования DELPHI|740|529|$mode_menu"
+  "$mode_menu|740|529|$start_screen"
+)
+for step in "${tour[@]}"; do
+  IFS='|' read -r from x y to <<<"$step"
+  switch_screen "$from" "$x" "$y" "$to"
+  at() { [ "$(client_of "$(window_of "$to")")" = "$cx $cy $cw $ch" ]; }
+  within 15 at || fail "'$to' lies at $(client_of "$(window_of "$to")"), not over the start screen at $cx $cy"
+  echo "ok: '$to' lies over the start screen"
+done
+
+exit_menu_item "$start_screen" 1
+within 30 shown "О программе" || fail "no about box"
+about_at() { [ "$(client_of "$(window_of "О программе")" | cut -d' ' -f1-2)" = "$((fx + (fw - 298) / 2)) $((fy + (fh - 213) / 2))" ]; }
+within 15 about_at || fail "the about box lies at $(client_of "$(window_of "О программе")")"
+echo "ok: the about box is centred over the start screen"
+press_keys_in "О программе" Return
+within 30 hidden "О программе" || fail "the about box stays"
+
+exit_menu_item "$start_screen" 2
+within 30 shown "Confirm" || fail "no exit question"
+box=$(window_of "Confirm")
+centred() {
+  local x y w h; read -r x y w h <<<"$(frame_of "$box")"
+  [ -n "$h" ] && [ "$x $y" = "$(((desk_w - w) / 2)) $(((desk_h - h) / 2))" ]
+}
+within 15 centred || fail "the exit question's frame $(frame_of "$box") is not centred"
+echo "ok: the exit question's frame is centred"
+press_keys_in "Confirm" Escape
+within 30 hidden "Confirm" || fail "the exit question stays"
+shown "$start_screen" || fail "the start screen went away"
