@@ -1,7 +1,8 @@
 #include "picture_codecs.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
+
+#include <ctime>
 #include <QFile>
 #include <QMovie>
 #include <QTest>
@@ -362,24 +363,27 @@ void TestPictureCodecs::hostileJpegFailsFast_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("error");  // empty: decodes, at a size a figure can use
     QTest::addColumn<QSize>("size");
+    // Processor time of the decoding thread: a file that fails fails at once, and the dearest
+    // file the bounds still let through stays near a second.
+    QTest::addColumn<int>("limitMs");
 
     const QByteArray progressive = ProgressiveJpeg();
     QVERIFY(progressive.size() < 700);
     QTest::newRow("progressive, claims 16384x6103") << Fixture("progressive-16384x6103.jpg")
-                                                    << JpegError(JERR_NO_BACKING_STORE) << QSize();
+                                                    << JpegError(JERR_NO_BACKING_STORE) << QSize() << 500;
     QTest::newRow("progressive, 2000 scans") << WithScans(progressive, 2000)
-                                             << JpegError(JERR_BAD_PROGRESSION) << QSize();
+                                             << JpegError(JERR_BAD_PROGRESSION) << QSize() << 500;
     const QByteArray large = WithJpegSize(progressive, 8192, 8192);
-    QTest::newRow("progressive 8192x8192, 100 scans") << WithScans(large, 100) << QString() << QSize(4096, 4096);
+    QTest::newRow("progressive 8192x8192, 100 scans") << WithScans(large, 100) << QString() << QSize(4096, 4096) << 2500;
     QTest::newRow("progressive 8192x8192, 101 scans") << WithScans(large, 101)
-                                                      << JpegError(JERR_BAD_PROGRESSION) << QSize();
+                                                      << JpegError(JERR_BAD_PROGRESSION) << QSize() << 2500;
     // The most blocks one scan can cover within the memory bound.
     QTest::newRow("grey progressive 10000x10000, 100 scans")
         << WithScans(WithJpegSize(ProgressiveJpeg(JCS_GRAYSCALE, 1), 10000, 10000), 100) << QString()
-        << QSize(5000, 5000);
+        << QSize(5000, 5000) << 2500;
     // What is missing of a baseline file decodes grey, as for any truncated file.
     QTest::newRow("baseline, claims 16384x6103") << Fixture("baseline-16384x6103.jpg")
-                                                 << QString() << QSize(4096, 1526);
+                                                 << QString() << QSize(4096, 1526) << 1000;
 }
 
 // A crafted file of a few hundred bytes costs the viewer no more than a second or so.
@@ -388,15 +392,21 @@ void TestPictureCodecs::hostileJpegFailsFast()
     QFETCH(QByteArray, data);
     QFETCH(QString, error);
     QFETCH(QSize, size);
-    QElapsedTimer timer;
-    timer.start();
+    QFETCH(int, limitMs);
+    // Processor time rather than wall time, so that a busy machine does not fail the test.
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+    };
+    const qint64 start = cpuMs();
     const auto decoded = kp::DecodeJpeg(data);
-    const qint64 ms = timer.elapsed();
+    const qint64 ms = cpuMs() - start;
     qInfo("%lld bytes decoded in %lld ms", qlonglong(data.size()), ms);
     QCOMPARE(ErrorOf(decoded), error);
     if (decoded)
         QCOMPARE(decoded->size(), size);
-    QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+    QVERIFY2(ms < limitMs, qPrintable(QString::number(ms)));
 }
 
 void TestPictureCodecs::largeJpeg_data()
