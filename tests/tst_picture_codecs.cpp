@@ -1,8 +1,6 @@
 #include "picture_codecs.h"
 
 #include <QBuffer>
-
-#include <ctime>
 #include <QFile>
 #include <QMovie>
 #include <QTest>
@@ -10,6 +8,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 
 #include <jpeglib.h>
