@@ -45,3 +45,20 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+
+# `make fuzz`: every libFuzzer target for FUZZ_SECONDS (BMP and GIF a fifth of it), FUZZ_PARALLEL
+# at a time, then executions and findings per target; FUZZ_TARGETS picks some ("rtf wav").
+# Not part of `make test`, which replays the findings kept in fuzz/findings/.
+FUZZ_BUILD    ?= build-fuzz
+FUZZ_SECONDS  ?= 600
+FUZZ_PARALLEL ?= 1
+FUZZ_TARGETS  ?=
+FUZZ_PACKAGES = clang libclang-rt-dev
+
+.PHONY: fuzz
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DKELMORA_TESTS=OFF -DKELMORA_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers content-tree
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)

@@ -18,6 +18,9 @@ QString ResolveContentPath(const QString& windowsPath) {
     path = path.mid(2);
   } else if (path.startsWith(QLatin1Char('/'))) {
     base = QStringLiteral("/");
+  } else if (path.startsWith(QLatin1Char(':'))) {
+    // Qt takes a path that starts with ':' for one of its embedded resources, never a file.
+    base = QStringLiteral(".");
   }
   const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
   QString current = base;

@@ -1,0 +1,47 @@
+#pragma once
+// The entry points the fuzz targets drive. Each libFuzzer target and the replay suite call the
+// same function, so an input that once broke a target keeps being checked by `make test`.
+// An entry returns 0; a broken promise of the code under test aborts with the reason on stderr.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kfuzz {
+
+int FuzzRtf(const std::uint8_t* data, std::size_t size);
+int FuzzJpeg(const std::uint8_t* data, std::size_t size);
+int FuzzBmp(const std::uint8_t* data, std::size_t size);
+int FuzzGif(const std::uint8_t* data, std::size_t size);
+int FuzzWav(const std::uint8_t* data, std::size_t size);
+int FuzzCodePage(const std::uint8_t* data, std::size_t size);
+int FuzzPaths(const std::uint8_t* data, std::size_t size);
+
+struct Target {
+  std::string_view name;  // fuzz/seeds/<name>, fuzz/findings/<name>, the program fuzz_<name>
+  int (*entry)(const std::uint8_t*, std::size_t);
+};
+
+inline constexpr Target kTargets[] = {
+    {.name = "rtf", .entry = FuzzRtf},
+    {.name = "jpeg", .entry = FuzzJpeg},
+    {.name = "bmp", .entry = FuzzBmp},
+    {.name = "gif", .entry = FuzzGif},
+    {.name = "wav", .entry = FuzzWav},
+    {.name = "codepage", .entry = FuzzCodePage},
+    {.name = "paths", .entry = FuzzPaths},
+};
+static_assert(std::size(kTargets) == 7);
+
+constexpr const Target* FindTarget(std::string_view name) {
+  for (const Target& target : kTargets)
+    if (target.name == name) return &target;
+  return nullptr;
+}
+
+// Aborts with `what` when a promise does not hold: the fuzzer keeps the input as a finding.
+void Require(bool holds, const char* what);
+
+// The off-screen application that text layout, fonts and QMovie need; created once.
+void EnsureGuiApplication();
+
+}  // namespace kfuzz

@@ -1,0 +1,23 @@
+// The JPEG decoder on a figure file. Run under a malloc limit, so that a header claiming a
+// huge picture is a finding as soon as the decoder asks for the memory.
+#include "entries.h"
+#include "picture_codecs.h"
+
+namespace kfuzz {
+
+int FuzzJpeg(const std::uint8_t* data, std::size_t size) {
+  const auto image = kp::DecodeJpeg(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  if (!image) {
+    Require(!image.error().isEmpty(), "a rejected JPEG gives no message");
+    return 0;
+  }
+  Require(!image->isNull(), "an accepted JPEG decodes to no picture");
+  Require(image->format() == QImage::Format_RGB888, "a JPEG decodes to a format other than RGB888");
+  Require(image->width() <= kp::kMaxJpegSide && image->height() <= kp::kMaxJpegSide,
+          "a JPEG wider or taller than the limit is accepted");
+  Require(qint64(image->width()) * image->height() <= kp::kMaxJpegPixels,
+          "a JPEG with more pixels than the limit is accepted");
+  return 0;
+}
+
+}  // namespace kfuzz

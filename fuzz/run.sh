@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a bounded time and prints executions and findings per target.
+#   fuzz/run.sh BUILD_DIR SECONDS [PARALLEL] [TARGET...]
+# Each target starts from its committed seeds (fuzz/seeds/<target>), the files of its kind in
+# the generated sample tree and what earlier runs kept (BUILD_DIR/fuzz-corpus/<target>). A
+# finding stops libFuzzer; the target is then started again on the time left, a few times at
+# most. Every finding is copied to fuzz/findings/<target>/, which `make test` replays.
+set -uo pipefail
+
+build=${1:?build dir}
+seconds=${2:?seconds per target}
+parallel=${3:-1}
+shift 3 2>/dev/null || shift $#
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$build" && pwd)
+
+# target | share of SECONDS in % | max input length | sample-tree files | extra libFuzzer flags
+# BMP and GIF mostly exercise Qt's own readers, so they get a short run.
+targets=(
+  "rtf      | 100 | 65536 | *.rtf           | "
+  "jpeg     | 100 | 65536 | *.jpg *.jpeg    | -malloc_limit_mb=256"
+  "bmp      |  20 | 65536 | *.bmp           | "
+  "gif      |  20 | 65536 | *.gif           | "
+  "wav      | 100 | 65536 | *.wav           | "
+  "codepage | 100 |  4096 | *.pas *.txt     | "
+  "paths    | 100 |   512 |                 | "
+)
+max_restarts=10
+
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# Fontconfig and SDL keep caches for the life of the process; the test suites suppress the same.
+export LSAN_OPTIONS="suppressions=$here/../tests/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+trim() { local s=$1; s=${s#"${s%%[![:space:]]*}"}; echo "${s%"${s##*[![:space:]]}"}"; }
+
+# Sample-tree files of one kind, any letter case, linked into one folder libFuzzer can read.
+tree_seeds() {
+  local name=$1 patterns=$2 out=$build/fuzz-tree-seeds/$1
+  rm -rf "$out"; mkdir -p "$out"
+  [ -n "$patterns" ] || return 0
+  local tree
+  for tree in "$build"/content-tree "$here"/../build*/content-tree; do
+    [ -d "$tree" ] || continue
+    local args=() p
+    for p in $patterns; do args+=(-iname "$p" -o); done
+    unset 'args[${#args[@]}-1]'
+    find "$tree" -type f \( "${args[@]}" \) -size -1M -print0 |
+      while IFS= read -r -d '' f; do ln -sf "$f" "$out/$(printf '%s' "$f" | md5sum | cut -c1-16)"; done
+    break
+  done
+}
+
+run_target() {
+  local line=$1 name share maxlen patterns flags
+  IFS='|' read -r name share maxlen patterns flags <<<"$line"
+  name=$(trim "$name"); share=$(trim "$share"); maxlen=$(trim "$maxlen")
+  patterns=$(trim "$patterns"); flags=$(trim "$flags")
+  local budget=$(( seconds * share / 100 )); [ "$budget" -ge 1 ] || budget=1
+  local exe=$build/fuzz/fuzz_$name corpus=$build/fuzz-corpus/$name
+  local artifacts=$build/fuzz-artifacts/$name/ log=$build/fuzz-logs/$name.log
+  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")" "$here/findings/$name"
+  : >"$log"
+  tree_seeds "$name" "$patterns"
+  # Earlier findings stay out: each would stop the run at once; the replay suite checks them.
+  local seeds=("$here/seeds/$name" "$build/fuzz-tree-seeds/$name")
+  local start=$SECONDS execs=0 runs=0 before
+  before=$(ls "$artifacts" | wc -l)
+  while :; do
+    local left=$(( budget - (SECONDS - start) ))
+    [ "$left" -ge 1 ] && [ "$runs" -le "$max_restarts" ] || break
+    runs=$((runs + 1))
+    # shellcheck disable=SC2086
+    "$exe" -max_total_time="$left" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$artifacts" $flags "$corpus" "${seeds[@]}" >>"$log" 2>&1
+    local rc=$? n
+    n=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+    execs=$((execs + ${n:-0}))
+    sed -i 's/stat::number_of_executed_units:/stat::counted_executed_units:/' "$log"
+    [ "$rc" -eq 0 ] && break
+  done
+  local found=() f
+  while IFS= read -r f; do found+=("$f"); done < <(ls -t "$artifacts" | head -n $(( $(ls "$artifacts" | wc -l) - before )))
+  for f in "${found[@]}"; do cp "$artifacts/$f" "$here/findings/$name/$f"; done
+  printf '%-9s %8ds %12d %9d   %s\n' "$name" "$((SECONDS - start))" "$execs" "${#found[@]}" \
+    "$( [ ${#found[@]} -gt 0 ] && echo "fuzz/findings/$name/ (log: $log)")" >"$build/fuzz-logs/$name.summary"
+}
+
+selected=("$@")
+lines=()
+for line in "${targets[@]}"; do
+  name=$(trim "${line%%|*}")
+  if [ ${#selected[@]} -eq 0 ] || printf '%s\n' "${selected[@]}" | grep -qx "$name"; then lines+=("$line"); fi
+done
+
+mkdir -p "$build/fuzz-logs"
+running=0
+for line in "${lines[@]}"; do
+  name=$(trim "${line%%|*}")
+  rm -f "$build/fuzz-logs/$name.summary"
+  echo "fuzzing $name ..."
+  run_target "$line" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then wait -n; running=$((running - 1)); fi
+done
+wait
+
+echo
+printf '%-9s %9s %12s %9s\n' target time executions findings
+total=0
+for line in "${lines[@]}"; do
+  name=$(trim "${line%%|*}")
+  cat "$build/fuzz-logs/$name.summary"
+  total=$(( total + $(awk '{print $4}' "$build/fuzz-logs/$name.summary") ))
+done
+if [ "$total" -gt 0 ]; then
+  echo "$total finding(s): commit them under fuzz/findings/; \`make test\` replays them."
+  exit 1
+fi
+echo "No findings."

@@ -1,0 +1,69 @@
+// Replays what the fuzz targets found, and their seeds, through the same entry points, so that
+// a fixed fault stays fixed without running the fuzzer. A broken promise aborts the suite with
+// the entry point's reason on stderr.
+#include "entries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QString FuzzDir() { return QStringLiteral(KELMORA_FUZZ_DIR); }
+
+QString Name(const kfuzz::Target& target) {
+  return QString::fromUtf8(target.name.data(), qsizetype(target.name.size()));
+}
+
+QStringList Inputs(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+class TestFuzzReplay : public QObject {
+  Q_OBJECT
+
+private slots:
+  // Every finding is replayed; the seeds cover each format's features (CMYK and progressive
+  // JPEG, RLE bitmaps, extensible and ADPCM WAV, deep RTF nesting, \bin, \u overflow, \pict...).
+  void replay_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("file");
+    for (const kfuzz::Target& target : kfuzz::kTargets) {
+      const QString name = Name(target);
+      for (const char* kind : {"findings", "seeds"}) {
+        const QString folder = QStringLiteral("%1/%2/%3").arg(FuzzDir(), QLatin1String(kind), name);
+        for (const QString& file : Inputs(folder))
+          QTest::newRow(qPrintable(QStringLiteral("%1/%2/%3").arg(name, QLatin1String(kind), file)))
+              << name << folder + u'/' + file;
+      }
+    }
+  }
+
+  void replay() {
+    QFETCH(QString, target);
+    QFETCH(QString, file);
+    const kfuzz::Target* entry = kfuzz::FindTarget(target.toStdString());
+    QVERIFY(entry);
+    QFile input(file);
+    QVERIFY2(input.open(QIODevice::ReadOnly), qPrintable(file));
+    const QByteArray data = input.readAll();
+    QCOMPARE(entry->entry(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())), 0);
+  }
+
+  // The replay is only as good as its inputs: a moved folder must not pass as an empty one.
+  void everyTargetHasSeeds_data() {
+    QTest::addColumn<QString>("target");
+    for (const kfuzz::Target& target : kfuzz::kTargets)
+      QTest::newRow(target.name.data()) << Name(target);
+  }
+
+  void everyTargetHasSeeds() {
+    QFETCH(QString, target);
+    QVERIFY2(Inputs(QStringLiteral("%1/seeds/%2").arg(FuzzDir(), target)).size() >= 10, qPrintable(target));
+  }
+};
+
+QTEST_MAIN(TestFuzzReplay)
+#include "tst_fuzz_replay.moc"
