@@ -46,10 +46,20 @@ tree_seeds() {
     local args=() p
     for p in $patterns; do args+=(-iname "$p" -o); done
     unset 'args[${#args[@]}-1]'
-    find "$tree" -type f \( "${args[@]}" \) -size -1M -print0 |
+    find "$tree" -type f \( "${args[@]}" \) -size -1024k -print0 |
       while IFS= read -r -d '' f; do ln -sf "$f" "$out/$(printf '%s' "$f" | md5sum | cut -c1-16)"; done
     break
   done
+}
+
+# What a finding broke: the sanitizer's or the check's message and the first frame in our code.
+signature_of() {
+  local first frame
+  first=$(grep -m1 -E 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|fuzz check failed' "$1" |
+          sed -E 's/==[0-9]+==//g; s/0x[0-9a-f]+//g; s/\(malloc\([0-9]+\)\)/(malloc)/')
+  frame=$(grep -E '^ +#[0-9]+ .* in (kp::|kfuzz::)' "$1" | grep -v 'kfuzz::Require' | head -1 |
+          sed -E 's/^ +#[0-9]+ 0x[0-9a-f]+ in //')
+  echo "$first @ $frame"
 }
 
 run_target() {
@@ -60,31 +70,52 @@ run_target() {
   local budget=$(( seconds * share / 100 )); [ "$budget" -ge 1 ] || budget=1
   local exe=$build/fuzz/fuzz_$name corpus=$build/fuzz-corpus/$name
   local artifacts=$build/fuzz-artifacts/$name/ log=$build/fuzz-logs/$name.log
-  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")" "$here/findings/$name"
-  : >"$log"
+  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+  : >"$log"; rm -f "$build/fuzz-logs/$name.findings"
   tree_seeds "$name" "$patterns"
   # Earlier findings stay out: each would stop the run at once; the replay suite checks them.
   local seeds=("$here/seeds/$name" "$build/fuzz-tree-seeds/$name")
-  local start=$SECONDS execs=0 runs=0 before
-  before=$(ls "$artifacts" | wc -l)
+  local start=$SECONDS execs=0 runs=0 found=() signatures=() known=() run_log=$build/fuzz-logs/$name.run
+  rm -rf "$artifacts"; mkdir -p "$artifacts"
+  # Committed findings that still fail: what they break is known, not found again.
+  local f
+  for f in "$here/findings/$name"/*; do
+    [ -f "$f" ] || continue
+    "$exe" "$f" >"$run_log" 2>&1 && continue
+    signatures+=("$(signature_of "$run_log")")
+    known+=("$(basename "$f")")
+  done
   while :; do
     local left=$(( budget - (SECONDS - start) ))
     [ "$left" -ge 1 ] && [ "$runs" -le "$max_restarts" ] || break
     runs=$((runs + 1))
     # shellcheck disable=SC2086
     "$exe" -max_total_time="$left" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$artifacts" $flags "$corpus" "${seeds[@]}" >>"$log" 2>&1
+      -print_final_stats=1 -artifact_prefix="$artifacts" $flags "$corpus" "${seeds[@]}" >"$run_log" 2>&1
     local rc=$? n
-    n=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+    cat "$run_log" >>"$log"
+    n=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$run_log" | tail -1 | grep -o '[0-9]*$')
     execs=$((execs + ${n:-0}))
-    sed -i 's/stat::number_of_executed_units:/stat::counted_executed_units:/' "$log"
     [ "$rc" -eq 0 ] && break
+    # One fixture per fault: a shallow fault is found again on every restart.
+    local unit signature
+    unit=$(grep -o "Test unit written to .*" "$run_log" | tail -1 | sed 's/^Test unit written to //')
+    signature=$(signature_of "$run_log")
+    if [ -n "$unit" ] && [ -f "$unit" ]; then
+      if printf '%s\n' "${signatures[@]}" | grep -qxF -- "$signature"; then
+        rm -f "$unit"
+      else
+        signatures+=("$signature")
+        found+=("$(basename "$unit")")
+        mkdir -p "$here/findings/$name"
+        cp "$unit" "$here/findings/$name/"
+        echo "$name: $(basename "$unit"): $signature" >>"$build/fuzz-logs/$name.findings"
+      fi
+    fi
   done
-  local found=() f
-  while IFS= read -r f; do found+=("$f"); done < <(ls -t "$artifacts" | head -n $(( $(ls "$artifacts" | wc -l) - before )))
-  for f in "${found[@]}"; do cp "$artifacts/$f" "$here/findings/$name/$f"; done
-  printf '%-9s %8ds %12d %9d   %s\n' "$name" "$((SECONDS - start))" "$execs" "${#found[@]}" \
-    "$( [ ${#found[@]} -gt 0 ] && echo "fuzz/findings/$name/ (log: $log)")" >"$build/fuzz-logs/$name.summary"
+  rm -f "$run_log"
+  printf '%-9s %8ds %12d %9d %6d   %s\n' "$name" "$((SECONDS - start))" "$execs" "${#found[@]}" "${#known[@]}" \
+    "$( [ ${#found[@]} -gt 0 ] && echo "new in fuzz/findings/$name/, log $log")" >"$build/fuzz-logs/$name.summary"
 }
 
 selected=("$@")
@@ -107,15 +138,22 @@ done
 wait
 
 echo
-printf '%-9s %9s %12s %9s\n' target time executions findings
-total=0
+# findings: faults new in this run; known: committed findings that still fail.
+printf '%-9s %9s %12s %9s %6s\n' target time executions findings known
+total=0 known=0
 for line in "${lines[@]}"; do
   name=$(trim "${line%%|*}")
   cat "$build/fuzz-logs/$name.summary"
   total=$(( total + $(awk '{print $4}' "$build/fuzz-logs/$name.summary") ))
+  known=$(( known + $(awk '{print $5}' "$build/fuzz-logs/$name.summary") ))
 done
+for line in "${lines[@]}"; do
+  name=$(trim "${line%%|*}")
+  [ -f "$build/fuzz-logs/$name.findings" ] && cat "$build/fuzz-logs/$name.findings"
+done
+[ "$known" -eq 0 ] || echo "$known committed finding(s) still fail: \`make test\` reports them."
 if [ "$total" -gt 0 ]; then
-  echo "$total finding(s): commit them under fuzz/findings/; \`make test\` replays them."
+  echo "$total new finding(s) copied under fuzz/findings/: commit them; \`make test\` replays them."
   exit 1
 fi
-echo "No findings."
+echo "No new findings."
