@@ -142,58 +142,22 @@ private:
   };
 };
 
+namespace kelmora_expected {
+struct Nothing {};
+}  // namespace kelmora_expected
+
+// The value-less form: the general one holding nothing.
 template <class E>
-class expected<void, E> {
+class expected<void, E> : public expected<kelmora_expected::Nothing, E> {
+  using Base = expected<kelmora_expected::Nothing, E>;
+
 public:
   using value_type = void;
-  using error_type = E;
-  using unexpected_type = unexpected<E>;
-
-  expected() noexcept : m_has(true) {}
-  expected(const expected& o) : m_has(o.m_has) {
-    if (!m_has) ::new (addressof(m_error)) E(o.m_error);
-  }
-  expected(expected&& o) noexcept(is_nothrow_move_constructible_v<E>) : m_has(o.m_has) {
-    if (!m_has) ::new (addressof(m_error)) E(std::move(o.m_error));
-  }
-  template <class G>
-    requires is_constructible_v<E, const G&>
-  expected(const unexpected<G>& u) : m_has(false) { ::new (addressof(m_error)) E(u.error()); }
-  template <class G>
-    requires is_constructible_v<E, G>
-  expected(unexpected<G>&& u) : m_has(false) { ::new (addressof(m_error)) E(std::move(u).error()); }
-  explicit expected(in_place_t) noexcept : m_has(true) {}
-  template <class... A>
-  explicit expected(unexpect_t, A&&... a) : m_has(false) { ::new (addressof(m_error)) E(std::forward<A>(a)...); }
-  ~expected() { destroy(); }
-
-  expected& operator=(const expected& o) {
-    if (this != &o) { destroy(); ::new (this) expected(o); }
-    return *this;
-  }
-  expected& operator=(expected&& o) noexcept(is_nothrow_move_constructible_v<E>) {
-    if (this != &o) { destroy(); ::new (this) expected(std::move(o)); }
-    return *this;
-  }
-
-  bool has_value() const noexcept { return m_has; }
-  explicit operator bool() const noexcept { return m_has; }
+  using Base::Base;
+  expected() = default;
+  explicit expected(in_place_t) : Base() {}
   void operator*() const noexcept {}
-  void value() const {
-    if (!m_has) throw bad_expected_access<E>(m_error);
-  }
-  E& error() & noexcept { return m_error; }
-  const E& error() const& noexcept { return m_error; }
-  E&& error() && noexcept { return std::move(m_error); }
-
-private:
-  void destroy() {
-    if (!m_has) m_error.~E();
-  }
-  bool m_has;
-  union {
-    E m_error;
-  };
+  void value() const { (void)Base::value(); }
 };
 
 }  // namespace std
