@@ -16,14 +16,19 @@ int FuzzWav(const std::uint8_t* data, std::size_t size);
 int FuzzCodePage(const std::uint8_t* data, std::size_t size);
 int FuzzPaths(const std::uint8_t* data, std::size_t size);
 
+// The most a JPEG decode may ask for at once. libFuzzer stops at a larger malloc, so a header
+// that claims a huge picture is a finding; the replay checks the decoded picture against it.
+inline constexpr int kJpegMallocLimitMb = 256;
+
 struct Target {
   std::string_view name;  // fuzz/seeds/<name>, fuzz/findings/<name>, the program fuzz_<name>
   int (*entry)(const std::uint8_t*, std::size_t);
+  int mallocLimitMb = 0;  // libFuzzer's -malloc_limit_mb; 0 keeps its default (the RSS limit)
 };
 
 inline constexpr Target kTargets[] = {
     {.name = "rtf", .entry = FuzzRtf},
-    {.name = "jpeg", .entry = FuzzJpeg},
+    {.name = "jpeg", .entry = FuzzJpeg, .mallocLimitMb = kJpegMallocLimitMb},
     {.name = "bmp", .entry = FuzzBmp},
     {.name = "gif", .entry = FuzzGif},
     {.name = "wav", .entry = FuzzWav},

@@ -84,8 +84,11 @@ int FuzzCodePage(const std::uint8_t* data, std::size_t size) {
   }
   const QString decoded = kp::DecodeCodePage(codePage, bytes);
   const QByteArray encoded = kp::EncodeCodePage(codePage, text);
-  if (codePage == kp::kCodePageUtf8 && text.isValidUtf16())
-    Require(kp::DecodeCodePage(codePage, encoded) == text, "UTF-8 does not read back what it wrote");
+  // A leading byte-order mark is dropped on reading, as Qt's UTF-8 decoder does: it is not text.
+  if (codePage == kp::kCodePageUtf8 && text.isValidUtf16()) {
+    const QStringView expected = text.startsWith(QChar::ByteOrderMark) ? QStringView(text).mid(1) : QStringView(text);
+    Require(kp::DecodeCodePage(codePage, encoded) == expected, "UTF-8 does not read back what it wrote");
+  }
   (void)decoded;
   return 0;
 }

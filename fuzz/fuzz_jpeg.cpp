@@ -1,5 +1,5 @@
-// The JPEG decoder on a figure file. Run under a malloc limit, so that a header claiming a
-// huge picture is a finding as soon as the decoder asks for the memory.
+// The JPEG decoder on a figure file. Run under a malloc limit (kJpegMallocLimitMb), so that a
+// header claiming a huge picture is a finding as soon as the decoder asks for the memory.
 #include "entries.h"
 #include "picture_codecs.h"
 
@@ -17,6 +17,8 @@ int FuzzJpeg(const std::uint8_t* data, std::size_t size) {
           "a JPEG wider or taller than the limit is accepted");
   Require(qint64(image->width()) * image->height() <= kp::kMaxJpegPixels,
           "a JPEG with more pixels than the limit is accepted");
+  Require(image->sizeInBytes() <= qsizetype(kJpegMallocLimitMb) << 20,
+          "a JPEG decodes to a picture larger than the malloc limit");
   return 0;
 }
 

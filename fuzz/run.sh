@@ -15,10 +15,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$build" && pwd)
 
 # target | share of SECONDS in % | max input length | sample-tree files | extra libFuzzer flags
-# BMP and GIF mostly exercise Qt's own readers, so they get a short run.
+# BMP and GIF mostly exercise Qt's own readers, so they get a short run. A target's malloc
+# limit is its own (kfuzz::kTargets), given by the program itself.
 targets=(
   "rtf      | 100 | 65536 | *.rtf           | "
-  "jpeg     | 100 | 65536 | *.jpg *.jpeg    | -malloc_limit_mb=256"
+  "jpeg     | 100 | 65536 | *.jpg *.jpeg    | "
   "bmp      |  20 | 65536 | *.bmp           | "
   "gif      |  20 | 65536 | *.gif           | "
   "wav      | 100 | 65536 | *.wav           | "
