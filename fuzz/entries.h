@@ -1,7 +1,7 @@
 #pragma once
 // The entry points the fuzz targets drive. Each libFuzzer target and the replay suite call the
 // same function, so an input that once broke a target keeps being checked by `make test`.
-// An entry returns 0; a broken promise of the code under test aborts with the reason on stderr.
+// An entry returns 0; a broken promise of the code under test is reported through Require.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -43,8 +43,11 @@ constexpr const Target* FindTarget(std::string_view name) {
   return nullptr;
 }
 
-// Aborts with `what` when a promise does not hold: the fuzzer keeps the input as a finding.
+// Reports `what` when a promise does not hold. By default it aborts, so that the fuzzer keeps
+// the input as a finding; the replay suite installs a handler that throws, to fail one case.
 void Require(bool holds, const char* what);
+using FailureHandler = void (*)(const char* what);
+void SetFailureHandler(FailureHandler handler);  // nullptr restores the abort
 
 // The off-screen application that text layout, fonts and QMovie need; created once.
 void EnsureGuiApplication();

@@ -14,17 +14,17 @@ shift 3 2>/dev/null || shift $#
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$build" && pwd)
 
-# target | share of SECONDS in % | max input length | sample-tree files | extra libFuzzer flags
+# target | share of SECONDS in % | max input length | sample-tree files
 # BMP and GIF mostly exercise Qt's own readers, so they get a short run. A target's malloc
 # limit is its own (kfuzz::kTargets), given by the program itself.
 targets=(
-  "rtf      | 100 | 65536 | *.rtf           | "
-  "jpeg     | 100 | 65536 | *.jpg *.jpeg    | "
-  "bmp      |  20 | 65536 | *.bmp           | "
-  "gif      |  20 | 65536 | *.gif           | "
-  "wav      | 100 | 65536 | *.wav           | "
-  "codepage | 100 |  4096 | *.pas *.txt     | "
-  "paths    | 100 |   512 |                 | "
+  "rtf      | 100 | 65536 | *.rtf"
+  "jpeg     | 100 | 65536 | *.jpg *.jpeg"
+  "bmp      |  20 | 65536 | *.bmp"
+  "gif      |  20 | 65536 | *.gif"
+  "wav      | 100 | 65536 | *.wav"
+  "codepage | 100 |  4096 | *.pas *.txt"
+  "paths    | 100 |   512 |"
 )
 max_restarts=10
 
@@ -64,10 +64,9 @@ signature_of() {
 }
 
 run_target() {
-  local line=$1 name share maxlen patterns flags
-  IFS='|' read -r name share maxlen patterns flags <<<"$line"
-  name=$(trim "$name"); share=$(trim "$share"); maxlen=$(trim "$maxlen")
-  patterns=$(trim "$patterns"); flags=$(trim "$flags")
+  local line=$1 name share maxlen patterns
+  IFS='|' read -r name share maxlen patterns <<<"$line"
+  name=$(trim "$name"); share=$(trim "$share"); maxlen=$(trim "$maxlen"); patterns=$(trim "$patterns")
   local budget=$(( seconds * share / 100 )); [ "$budget" -ge 1 ] || budget=1
   local exe=$build/fuzz/fuzz_$name corpus=$build/fuzz-corpus/$name
   local artifacts=$build/fuzz-artifacts/$name/ log=$build/fuzz-logs/$name.log
@@ -90,9 +89,8 @@ run_target() {
     local left=$(( budget - (SECONDS - start) ))
     [ "$left" -ge 1 ] && [ "$runs" -le "$max_restarts" ] || break
     runs=$((runs + 1))
-    # shellcheck disable=SC2086
     "$exe" -max_total_time="$left" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$artifacts" $flags "$corpus" "${seeds[@]}" >"$run_log" 2>&1
+      -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "${seeds[@]}" >"$run_log" 2>&1
     local rc=$? n
     cat "$run_log" >>"$log"
     n=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$run_log" | tail -1 | grep -o '[0-9]*$')

@@ -7,11 +7,18 @@
 
 namespace kfuzz {
 
+namespace {
+FailureHandler g_failureHandler = nullptr;
+}  // namespace
+
 void Require(bool holds, const char* what) {
   if (holds) return;
+  if (g_failureHandler) g_failureHandler(what);
   std::fprintf(stderr, "fuzz check failed: %s\n", what);
   std::abort();
 }
+
+void SetFailureHandler(FailureHandler handler) { g_failureHandler = handler; }
 
 void EnsureGuiApplication() {
   if (QCoreApplication::instance()) return;

@@ -1,6 +1,6 @@
 // Replays what the fuzz targets found, and their seeds, through the same entry points, so that
-// a fixed fault stays fixed without running the fuzzer. A broken promise aborts the suite with
-// the entry point's reason on stderr.
+// a fixed fault stays fixed without running the fuzzer. A broken promise fails its own case with
+// the entry point's reason; a sanitizer report still ends the suite.
 #include "entries.h"
 
 #include <QDir>
@@ -15,6 +15,10 @@ QString Name(const kfuzz::Target& target) {
   return QString::fromUtf8(target.name.data(), qsizetype(target.name.size()));
 }
 
+struct BrokenPromise {
+  QString what;
+};
+
 QStringList Inputs(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
@@ -25,6 +29,12 @@ class TestFuzzReplay : public QObject {
   Q_OBJECT
 
 private slots:
+  void initTestCase() {
+    kfuzz::SetFailureHandler([](const char* what) { throw BrokenPromise{QString::fromUtf8(what)}; });
+  }
+
+  void cleanupTestCase() { kfuzz::SetFailureHandler(nullptr); }
+
   // Every finding is replayed; the seeds cover each format's features (CMYK and progressive
   // JPEG, RLE bitmaps, extensible and ADPCM WAV, deep RTF nesting, \bin, \u overflow, \pict...).
   void replay_data() {
@@ -49,7 +59,11 @@ private slots:
     QFile input(file);
     QVERIFY2(input.open(QIODevice::ReadOnly), qPrintable(file));
     const QByteArray data = input.readAll();
-    QCOMPARE(entry->entry(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())), 0);
+    try {
+      QCOMPARE(entry->entry(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())), 0);
+    } catch (const BrokenPromise& broken) {
+      QFAIL(qPrintable(broken.what));
+    }
   }
 
   // The replay is only as good as its inputs: a moved folder must not pass as an empty one.
