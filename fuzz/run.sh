@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a bounded time and prints executions and findings per target.
 #   fuzz/run.sh BUILD_DIR SECONDS [PARALLEL] [TARGET...]
-# Each target starts from its committed seeds (fuzz/seeds/<target>), the files of its kind in
-# the generated sample tree and what earlier runs kept (BUILD_DIR/fuzz-corpus/<target>). A
-# finding stops libFuzzer; the target is then started again on the time left, a few times at
-# most. Every finding is copied to fuzz/findings/<target>/, which `make test` replays.
+# Each target starts from its committed seeds (fuzz/seeds/<target>), the test fixtures of its
+# kind (tests/fixtures/<target>), the files of its kind in the generated sample tree and what
+# earlier runs kept (BUILD_DIR/fuzz-corpus/<target>). A finding stops libFuzzer; the target is
+# then started again on the time left, a few times at most. Every new fault is copied to
+# fuzz/findings/<target>/, which `make test` replays.
 set -uo pipefail
 
 build=${1:?build dir}
@@ -75,6 +76,7 @@ run_target() {
   tree_seeds "$name" "$patterns"
   # Earlier findings stay out: each would stop the run at once; the replay suite checks them.
   local seeds=("$here/seeds/$name" "$build/fuzz-tree-seeds/$name")
+  [ -d "$here/../tests/fixtures/$name" ] && seeds+=("$here/../tests/fixtures/$name")
   local start=$SECONDS execs=0 runs=0 found=() signatures=() known=() run_log=$build/fuzz-logs/$name.run
   rm -rf "$artifacts"; mkdir -p "$artifacts"
   # Committed findings that still fail: what they break is known, not found again.
