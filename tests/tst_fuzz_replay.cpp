@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QTest>
 
+// The fuzzer counts an allocation past its RSS limit (2 GB) as a finding even when the memory
+// is never touched; under AddressSanitizer the replay refuses the same allocation, so such a
+// finding fails here too. Options given in ASAN_OPTIONS still come first.
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=2048"; }
+
 namespace {
 
 QString FuzzDir() { return QStringLiteral(KELMORA_FUZZ_DIR); }
