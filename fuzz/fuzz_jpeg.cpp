@@ -19,7 +19,8 @@ int FuzzJpeg(const std::uint8_t* data, std::size_t size) {
           "a JPEG wider or taller than the limit is accepted");
   Require(qint64(image->width()) * image->height() <= kp::kMaxJpegPixels,
           "a JPEG with more pixels than the limit is accepted");
-  Require(std::max(image->width(), image->height()) < 2 * kp::kJpegFigureSide,
+  // libjpeg rounds a scaled side up, so a side just short of four figure sides comes out at two.
+  Require(std::max(image->width(), image->height()) <= 2 * kp::kJpegFigureSide,
           "a JPEG much larger than any figure is not scaled down");
   Require(image->sizeInBytes() <= qsizetype(kJpegMallocLimitMb) << 20,
           "a JPEG decodes to a picture larger than the malloc limit");

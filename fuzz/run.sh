@@ -77,6 +77,9 @@ run_target() {
   # Earlier findings stay out: each would stop the run at once; the replay suite checks them.
   local seeds=("$here/seeds/$name" "$build/fuzz-tree-seeds/$name")
   [ -d "$here/../tests/fixtures/$name" ] && seeds+=("$here/../tests/fixtures/$name")
+  # The format's own words (fuzz/dicts/<target>.dict) help mutations past its parser's checks.
+  local dict=()
+  [ -f "$here/dicts/$name.dict" ] && dict=(-dict="$here/dicts/$name.dict")
   local start=$SECONDS execs=0 runs=0 found=() signatures=() known=() run_log=$build/fuzz-logs/$name.run
   rm -rf "$artifacts"; mkdir -p "$artifacts"
   # Committed findings that still fail: what they break is known, not found again.
@@ -92,7 +95,7 @@ run_target() {
     [ "$left" -ge 1 ] && [ "$runs" -le "$max_restarts" ] || break
     runs=$((runs + 1))
     "$exe" -max_total_time="$left" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "${seeds[@]}" >"$run_log" 2>&1
+      -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" "$corpus" "${seeds[@]}" >"$run_log" 2>&1
     local rc=$? n
     cat "$run_log" >>"$log"
     n=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$run_log" | tail -1 | grep -o '[0-9]*$')
