@@ -4,7 +4,7 @@
 # Each target starts from its committed seeds (fuzz/seeds/<target>), the test fixtures of its
 # kind (tests/fixtures/<target>), the files of its kind in the generated sample tree and what
 # earlier runs kept (BUILD_DIR/fuzz-corpus/<target>). A finding stops libFuzzer; the target is
-# then started again on the time left, a few times at most. Every new fault is copied to
+# then started again on the time left, without the input that stopped it, a few times at most. Every new fault is copied to
 # fuzz/findings/<target>/, which `make test` replays.
 set -uo pipefail
 
@@ -37,21 +37,28 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 trim() { local s=$1; s=${s#"${s%%[![:space:]]*}"}; echo "${s%"${s##*[![:space:]]}"}"; }
 
-# Sample-tree files of one kind, any letter case, linked into one folder libFuzzer can read.
-tree_seeds() {
-  local name=$1 patterns=$2 out=$build/fuzz-tree-seeds/$1
+# Every starting input of one target linked into one folder under the SHA-1 of its content,
+# the name libFuzzer gives a finding: an input that breaks the target is then taken out by name,
+# so that the next start does not stop on it again. Sample-tree files match in any letter case.
+link_inputs() {
+  local name=$1 patterns=$2 out=$build/fuzz-inputs/$1
   rm -rf "$out"; mkdir -p "$out"
-  [ -n "$patterns" ] || return 0
-  local tree
-  for tree in "$build"/content-tree "$here"/../build*/content-tree; do
-    [ -d "$tree" ] || continue
-    local args=() p
-    for p in $patterns; do args+=(-iname "$p" -o); done
-    unset 'args[${#args[@]}-1]'
-    find "$tree" -type f \( "${args[@]}" \) -size -1024k -print0 |
-      while IFS= read -r -d '' f; do ln -sf "$f" "$out/$(printf '%s' "$f" | md5sum | cut -c1-16)"; done
-    break
-  done
+  {
+    local dir
+    for dir in "$here/seeds/$name" "$here/../tests/fixtures/$name"; do
+      [ -d "$dir" ] && find "$dir" -type f -print0
+    done
+    if [ -n "$patterns" ]; then
+      local tree args=() p
+      for p in $patterns; do args+=(-iname "$p" -o); done
+      unset 'args[${#args[@]}-1]'
+      for tree in "$build"/content-tree "$here"/../build*/content-tree; do
+        [ -d "$tree" ] || continue
+        find "$tree" -type f \( "${args[@]}" \) -size -1024k -print0
+        break
+      done
+    fi
+  } | while IFS= read -r -d '' f; do ln -sf "$f" "$out/$(sha1sum <"$f" | cut -c1-40)"; done
 }
 
 # What a finding broke: the sanitizer's or the check's message and the first frame in our code.
@@ -73,10 +80,9 @@ run_target() {
   local artifacts=$build/fuzz-artifacts/$name/ log=$build/fuzz-logs/$name.log
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
   : >"$log"; rm -f "$build/fuzz-logs/$name.findings"
-  tree_seeds "$name" "$patterns"
   # Earlier findings stay out: each would stop the run at once; the replay suite checks them.
-  local seeds=("$here/seeds/$name" "$build/fuzz-tree-seeds/$name")
-  [ -d "$here/../tests/fixtures/$name" ] && seeds+=("$here/../tests/fixtures/$name")
+  link_inputs "$name" "$patterns"
+  local inputs=$build/fuzz-inputs/$name
   # The format's own words (fuzz/dicts/<target>.dict) help mutations past its parser's checks.
   local dict=()
   [ -f "$here/dicts/$name.dict" ] && dict=(-dict="$here/dicts/$name.dict")
@@ -95,7 +101,7 @@ run_target() {
     [ "$left" -ge 1 ] && [ "$runs" -le "$max_restarts" ] || break
     runs=$((runs + 1))
     "$exe" -max_total_time="$left" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" "$corpus" "${seeds[@]}" >"$run_log" 2>&1
+      -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" "$corpus" "$inputs" >"$run_log" 2>&1
     local rc=$? n
     cat "$run_log" >>"$log"
     n=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$run_log" | tail -1 | grep -o '[0-9]*$')
@@ -106,6 +112,7 @@ run_target() {
     unit=$(grep -o "Test unit written to .*" "$run_log" | tail -1 | sed 's/^Test unit written to //')
     signature=$(signature_of "$run_log")
     if [ -n "$unit" ] && [ -f "$unit" ]; then
+      rm -f "$corpus/${unit##*-}" "$inputs/${unit##*-}"
       if printf '%s\n' "${signatures[@]}" | grep -qxF -- "$signature"; then
         rm -f "$unit"
       else
