@@ -3,7 +3,6 @@
 #include "entries.h"
 #include "codepages.h"
 
-#include <algorithm>
 #include <array>
 
 namespace kfuzz {
@@ -14,15 +13,12 @@ namespace {
 // own; a first byte past the list is read with the next one as a page number.
 constexpr std::array kPages{437, 850, 866, 1250, 1251, 1252, 1253, 1254, 1257,
                             kp::kCodePageSymbol, kp::kCodePageAscii, kp::kCodePageLatin1,
-                            kp::kCodePageUtf8, 0, 1, 874, 932, 936, 949, 950, 1255, 1256, 1258, 10000};
+                            kp::kCodePageUtf8, 0, 1, 874, 932, 936, 949, 950, 1361, 1255, 1256, 1258, 10000};
 
-// Pages of one byte per character: every page with a table except UTF-8 and double-byte ones,
-// and every page without a table, since those read as 1252.
-bool SingleByte(int codePage) {
-  constexpr std::array kSingle{437, 850, 866, 1250, 1251, 1252, 1253, 1254, 1257,
-                               kp::kCodePageSymbol, kp::kCodePageAscii, kp::kCodePageLatin1};
-  return std::ranges::find(kSingle, codePage) != kSingle.end() || !kp::HasCodePage(codePage);
-}
+// Characters of a double-byte page checked one by one; bounds the time one input can take.
+constexpr qsizetype kMaxCheckedCharacters = 64;
+
+bool SingleByte(int codePage) { return codePage != kp::kCodePageUtf8 && !kp::IsDoubleByteCodePage(codePage); }
 
 // One character per code point: a surrogate pair is one, a lone surrogate is one.
 qsizetype CodePoints(QStringView text) {
@@ -32,18 +28,25 @@ qsizetype CodePoints(QStringView text) {
   return count;
 }
 
-void CheckSingleByteDecode(int codePage, QByteArrayView bytes) {
-  const QString text = kp::DecodeCodePage(codePage, bytes);
-  Require(text.size() == bytes.size(), "a single-byte page does not give one character per byte");
-  if (!kp::HasCodePage(codePage))
-    Require(text == kp::DecodeCodePage(1252, bytes), "a page without a table does not read as 1252");
-  // Every character a byte decodes to encodes to a byte that decodes to it again.
+// A character decoded from bytes encodes to bytes that decode to it again; U+FFFD, which stands
+// for undefined bytes, is written as '?'.
+void CheckDecodedSurvivesEncoding(int codePage, const QString& text) {
   const QString again = kp::DecodeCodePage(codePage, kp::EncodeCodePage(codePage, text));
   Require(again.size() == text.size(), "encoding a decoded text changes its length");
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar expected = text[i] == QChar::ReplacementCharacter ? QLatin1Char('?') : text[i];
     Require(again[i] == expected, "a decoded character does not survive encoding");
   }
+}
+
+void CheckSingleByteDecode(int codePage, QByteArrayView bytes) {
+  const QString text = kp::DecodeCodePage(codePage, bytes);
+  Require(text.size() == bytes.size(), "a single-byte page does not give one character per byte");
+  for (const char byte : bytes)
+    Require(!kp::IsLeadByte(codePage, std::uint8_t(byte)), "a single-byte page has a lead byte");
+  if (!kp::HasCodePage(codePage))
+    Require(text == kp::DecodeCodePage(1252, bytes), "a page without a table does not read as 1252");
+  CheckDecodedSurvivesEncoding(codePage, text);
 }
 
 void CheckSingleByteEncode(int codePage, QStringView text) {
@@ -58,6 +61,24 @@ void CheckSingleByteEncode(int codePage, QStringView text) {
     if (bytes[at] != '?') Require(!pair && back[at] == text[i], "a character is written as a byte that reads as another");
     if (pair) ++i;
   }
+}
+
+// One or two bytes per character, both ways.
+void CheckDoubleByte(int codePage, QByteArrayView bytes, QStringView text) {
+  const QString decoded = kp::DecodeCodePage(codePage, bytes);
+  Require(decoded.size() <= bytes.size(), "a double-byte page gives more characters than bytes");
+  CheckDecodedSurvivesEncoding(codePage, decoded);
+  for (qsizetype i = 0, checked = 0; i < text.size() && checked < kMaxCheckedCharacters; ++checked) {
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    const QStringView character = text.mid(i, length);
+    i += length;
+    const QByteArray encoded = kp::EncodeCodePage(codePage, character);
+    Require(encoded.size() == 1 || encoded.size() == 2, "a character is not written as one or two bytes");
+    if (encoded.size() == 2)
+      Require(kp::IsLeadByte(codePage, std::uint8_t(encoded[0])), "a two-byte character does not start with a lead byte");
+  }
+  // No check that an encoded character reads back as itself: Windows writes some characters
+  // with the nearest one the page has (on 932, U+00A5 YEN SIGN as 0x5C), and so does iconv.
 }
 
 }  // namespace
@@ -82,14 +103,17 @@ int FuzzCodePage(const std::uint8_t* data, std::size_t size) {
     CheckSingleByteEncode(codePage, text);
     return 0;
   }
-  const QString decoded = kp::DecodeCodePage(codePage, bytes);
-  const QByteArray encoded = kp::EncodeCodePage(codePage, text);
-  // A leading byte-order mark is dropped on reading, as Qt's UTF-8 decoder does: it is not text.
-  if (codePage == kp::kCodePageUtf8 && text.isValidUtf16()) {
-    const QStringView expected = text.startsWith(QChar::ByteOrderMark) ? QStringView(text).mid(1) : QStringView(text);
-    Require(kp::DecodeCodePage(codePage, encoded) == expected, "UTF-8 does not read back what it wrote");
+  if (kp::IsDoubleByteCodePage(codePage)) {
+    CheckDoubleByte(codePage, bytes, text);
+    return 0;
   }
-  (void)decoded;
+  (void)kp::DecodeCodePage(codePage, bytes);
+  // A leading byte-order mark is dropped on reading, as Qt's UTF-8 decoder does: it is not text.
+  if (text.isValidUtf16()) {
+    const QStringView expected = text.startsWith(QChar::ByteOrderMark) ? QStringView(text).mid(1) : QStringView(text);
+    Require(kp::DecodeCodePage(codePage, kp::EncodeCodePage(codePage, text)) == expected,
+            "UTF-8 does not read back what it wrote");
+  }
   return 0;
 }
 

@@ -401,31 +401,30 @@ QString DecodeDoubleByte(const DoubleBytePage& page, QByteArrayView bytes)
     return out;
 }
 
+// One character at a time: iconv drops some characters without a word (the language tags
+// U+E0000..U+E007F, and U+FEFF depending on what it converted before), and each of them must
+// still become one '?'.
 QByteArray EncodeDoubleByte(const DoubleBytePage& page, QStringView text)
 {
     const iconv_t cd = Converter(page, false);
-    QByteArray out(text.size() * 2, Qt::Uninitialized);
-    if (cd == iconv_t(-1))
-        return QByteArray(text.size(), '?');
-    char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data()));
-    size_t inLeft = size_t(text.size()) * sizeof(QChar);
-    char* dst = out.data();
-    size_t dstLeft = size_t(out.size());
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != size_t(-1))
-            break;
-        if (errno == E2BIG || dstLeft == 0)
-            break;
-        // one '?' per character the page cannot hold, a surrogate pair counting as one
-        const auto* unit = reinterpret_cast<const char16_t*>(in);
-        const size_t units = inLeft >= 4 && QChar::isHighSurrogate(unit[0]) && QChar::isLowSurrogate(unit[1]) ? 2 : 1;
-        *dst++ = '?';
-        --dstLeft;
-        in += units * sizeof(QChar);
-        inLeft -= std::min(inLeft, units * sizeof(QChar));
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data() + i));
+        size_t inLeft = size_t(units) * sizeof(QChar);
+        char bytes[8];
+        char* dst = bytes;
+        size_t dstLeft = sizeof bytes;
+        const bool written = cd != iconv_t(-1) && iconv(cd, &in, &inLeft, &dst, &dstLeft) != size_t(-1) && dst != bytes;
+        if (written)
+            out.append(bytes, dst - bytes);
+        else
+            out.append('?');
+        if (cd != iconv_t(-1))
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        i += units;
     }
-    out.resize(dst - out.data());
     return out;
 }
 
