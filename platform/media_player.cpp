@@ -56,6 +56,29 @@ void ClampFloatSamples(unsigned char* samples, std::size_t count) {
   }
 }
 
+// SDL's reader allocates what a chunk claims before it reads it, so a few bytes claiming
+// gigabytes would cost gigabytes. Files in the wild often claim more than they hold; the
+// file's own end bounds each chunk, as a truncated file is read up to its cut.
+QByteArray WithChunksBoundByFile(const QByteArray& file) {
+  const auto le32 = [&file](qsizetype at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(file.constData()) + at;
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+  };
+  const std::uint64_t size = std::uint64_t(file.size());
+  for (std::uint64_t at = 12; at + 8 <= size;) {
+    const std::uint64_t claimed = le32(qsizetype(at + 4));
+    const std::uint64_t held = size - (at + 8);
+    if (claimed > held) {
+      QByteArray bounded = file;
+      for (int i = 0; i < 4; ++i) bounded[qsizetype(at + 4 + i)] = char((held >> (8 * i)) & 0xFF);
+      return bounded;
+    }
+    at += 8 + claimed + (claimed & 1);
+  }
+  return file;
+}
+
 }  // namespace
 
 DecodedWav DecodeWav(const QByteArray& file) {
@@ -66,7 +89,8 @@ DecodedWav DecodeWav(const QByteArray& file) {
 
   // SDL's own reader knows PCM, float, A-law, mu-law, MS and IMA ADPCM, and the extensible
   // header. It needs no SDL_Init; the stream is closed by the call.
-  SDL_RWops* stream = sdl->RWFromConstMem(file.constData(), int(file.size()));
+  const QByteArray bounded = WithChunksBoundByFile(file);
+  SDL_RWops* stream = sdl->RWFromConstMem(bounded.constData(), int(bounded.size()));
   if (!stream) return bad;
   SDL_AudioSpec spec{};
   Uint8* raw = nullptr;

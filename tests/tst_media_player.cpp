@@ -77,6 +77,13 @@ QByteArray SimpleWav(int frames, qint16 value = 1000) {
   return Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(frames, value, value)}});
 }
 
+// The file with the size field of its chunk `id` replaced.
+QByteArray ClaimingSize(QByteArray file, const char* id, quint32 size) {
+  const qsizetype at = file.indexOf(id) + 4;
+  for (int i = 0; i < 4; ++i) file[at + i] = char((size >> (8 * i)) & 0xFF);
+  return file;
+}
+
 // Cue files as Windows programs write them, kept under tests/fixtures/wav: a 400 Hz tone at
 // half of full scale.
 QByteArray Fixture(const QString& name) {
@@ -314,6 +321,10 @@ private slots:
     QTest::newRow("zero-frame fixture") << Fixture("wav-zero-frames.wav") << kNotPlayable << 0;
     QTest::newRow("empty data chunk") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", {}}}) << QString() << 0;
     QTest::newRow("ten frames") << SimpleWav(10) << QString() << 20;
+    // A few bytes claiming gigabytes play what they hold, without asking for the claim.
+    QTest::newRow("data chunk claiming 4 GB") << ClaimingSize(SimpleWav(10), "data", 0xFFFFFFF0u) << QString() << 20;
+    QTest::newRow("fmt chunk claiming 3 GB") << ClaimingSize(SimpleWav(10).left(30), "fmt ", 0xC0000000u)
+                                             << kNotPlayable << 0;
   }
 
   // The decoder the player uses, reachable on its own.
