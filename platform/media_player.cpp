@@ -89,6 +89,8 @@ DecodedWav DecodeWav(const QByteArray& file) {
 
   // SDL's own reader knows PCM, float, A-law, mu-law, MS and IMA ADPCM, and the extensible
   // header. It needs no SDL_Init; the stream is closed by the call.
+  // SDL also takes a file that starts at "WAVE" without its RIFF header; Windows does not.
+  if (file.size() < 12 || !file.startsWith("RIFF") || file.mid(8, 4) != "WAVE") return bad;
   const QByteArray bounded = WithChunksBoundByFile(file);
   SDL_RWops* stream = sdl->RWFromConstMem(bounded.constData(), int(bounded.size()));
   if (!stream) return bad;

@@ -323,6 +323,7 @@ private slots:
     QTest::newRow("ten frames") << SimpleWav(10) << QString() << 20;
     // A few bytes claiming gigabytes play what they hold, without asking for the claim.
     QTest::newRow("data chunk claiming 4 GB") << ClaimingSize(SimpleWav(10), "data", 0xFFFFFFF0u) << QString() << 20;
+    QTest::newRow("WAVE without its RIFF header") << SimpleWav(10).mid(8) << kNotPlayable << 0;
     QTest::newRow("fmt chunk claiming 3 GB") << ClaimingSize(SimpleWav(10).left(30), "fmt ", 0xC0000000u)
                                              << kNotPlayable << 0;
   }
