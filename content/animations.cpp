@@ -134,11 +134,14 @@ Animation AnimationFor(QStringView path)
 {
   const QString stem = detail::StemOf(path).toLower();
   if (stem.contains(u"flag")) return Flag();
-  // The wink is the marker beside the article lists, 25 x 25; the smile fills a 33 x 33 spot.
+  // The wink is the marker beside the article lists and a corner of the exercise screen's
+  // figure box, 25 x 25 everywhere. The smile takes over the flag's 33 x 33 spot on five
+  // screens but has the other 25 x 25 corner of that figure box, which centres and would cut a
+  // larger face: drawn at 25 it is whole in every spot.
   if (stem.contains(u"wink"))
     return Face(25, {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 0.6, 0.25, 0, 0, 0.5, 1}, {60, 20, 5, 5, 5, 40, 5, 20}, true);
   if (stem.contains(u"smil"))
-    return Face(33, {1, 1, 1, 1, 0.5, 0, 0.5, 1}, {1, 1, 1, 1, 0.5, 0, 0.5, 1}, {50, 50, 50, 50, 5, 8, 5, 50}, false);
+    return Face(25, {1, 1, 1, 1, 0.5, 0, 0.5, 1}, {1, 1, 1, 1, 0.5, 0, 0.5, 1}, {50, 50, 50, 50, 5, 8, 5, 50}, false);
   if (stem.contains(u"disc") || stem.contains(u"disk")) return Disc(21);
   return Disc(33);
 }

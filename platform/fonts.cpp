@@ -28,10 +28,15 @@ QString FamilyFor(const QString& windowsFace) {
   return face ? QString::fromLatin1(face->local) : windowsFace;
 }
 
+int StretchFor(const QString& windowsFace) {
+  const FaceMap* face = FaceFor(windowsFace);
+  return face ? face->stretch : 100;
+}
+
 QFont MakeFont(const FontSpec& spec) {
   const QString name = QString::fromUtf8(spec.name);
   QFont font(FamilyFor(name));
-  if (const FaceMap* face = FaceFor(name); face && face->stretch != 100) font.setStretch(face->stretch);
+  if (const int stretch = StretchFor(name); stretch != 100) font.setStretch(stretch);
   font.setPixelSize(spec.height < 0 ? -spec.height : (spec.height > 0 ? spec.height : 11));
   font.setBold(spec.bold);
   font.setItalic(spec.italic);

@@ -14,6 +14,8 @@ struct FontSpec {
 };
 
 QString FamilyFor(const QString& windowsFace);
+// The width, in percent, at which a Windows face is drawn: 100 unless its local twin needs narrowing.
+int StretchFor(const QString& windowsFace);
 QFont MakeFont(const FontSpec& spec);
 // A size in points as the Windows screen shows it at 96 pixels per inch.
 constexpr int PointsToHeight(int points) { return -((points * 96 + 71) / 72); }

@@ -1,6 +1,7 @@
 #include "rtf_reader.h"
 
 #include "codepages.h"
+#include "fonts.h"
 
 #include <QColor>
 #include <QFont>
@@ -456,6 +457,11 @@ struct Group {
 
 // ---- font table: {\fonttbl{\f0\fcharset204{\*\fname Arial;}Arial CYR;}...}
 
+struct RtfFace {
+    QStringList families;
+    int stretch = 100;
+};
+
 class FontTable {
 public:
     // Each returns true when what the table tells about its fonts has changed.
@@ -498,7 +504,7 @@ public:
             else if (name.size() < kMaxNameBytes)
                 name.append(char(s[i]));
         }
-        font.familiesValid = false;
+        font.faceValid = false;
         return true;
     }
 
@@ -509,14 +515,14 @@ public:
         return it != fonts_.cend() ? EntryCodePage(*it, docCp) : docCp;
     }
 
-    // Families to try for the font, or null when the table names none.
-    const QStringList* families(int index, int docCp)
+    // How to draw the font's runs, or null when the table names none.
+    const RtfFace* face(int index, int docCp)
     {
         auto it = fonts_.find(index);
         if (it == fonts_.end())
             return nullptr;
         Entry& font = *it;
-        if (!font.familiesValid) {
+        if (!font.faceValid) {
             const int cp = EntryCodePage(font, docCp);
             QStringList list;
             const auto add = [&list](const QString& family) {
@@ -531,10 +537,20 @@ public:
                 if (name.endsWith(QLatin1String(suffix)))
                     add(name.chopped(qsizetype(qstrlen(suffix))));
             }
-            font.families = list;
-            font.familiesValid = true;
+            // A Windows face is drawn by its local twin at the twin's width, not at the width
+            // of the view's own font, which may be narrowed for a face of its own.
+            font.face.stretch = 100;
+            for (const QString& family : std::as_const(list)) {
+                if (const QString local = FamilyFor(family); local != family) {
+                    font.face.stretch = StretchFor(family);
+                    add(local);
+                    break;
+                }
+            }
+            font.face.families = list;
+            font.faceValid = true;
         }
-        return font.families.isEmpty() ? nullptr : &font.families;
+        return font.face.families.isEmpty() ? nullptr : &font.face;
     }
 
 private:
@@ -545,8 +561,8 @@ private:
         bool altDone = false;
         int charset = -1;
         int cpg = 0;
-        QStringList families;
-        bool familiesValid = false;
+        RtfFace face;
+        bool faceValid = false;
     };
 
     static int EntryCodePage(const Entry& font, int docCp)
@@ -1597,8 +1613,12 @@ private:
                 return format;
         }
         QTextCharFormat f;
-        const QStringList* families = fonts_.families(cs.font >= 0 ? cs.font : deff_, docCp_);
-        f.setFontFamilies(families ? *families : defaultFamilies_);
+        if (const RtfFace* face = fonts_.face(cs.font >= 0 ? cs.font : deff_, docCp_)) {
+            f.setFontFamilies(face->families);
+            f.setFontStretch(face->stretch);
+        } else {
+            f.setFontFamilies(defaultFamilies_);
+        }
         f.setFontPointSize(cs.halfPoints / 2.0);
         f.setFontWeight(cs.bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(cs.italic);

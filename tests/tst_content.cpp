@@ -171,7 +171,7 @@ private slots:
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("side");
     QTest::newRow("flag") << "xmages\\flag.gif" << 33;
-    QTest::newRow("smile") << "xmages\\smile.gif" << 33;
+    QTest::newRow("smile") << "xmages\\smile.gif" << 25;
     QTest::newRow("wink") << "xmages\\Wink.GIF" << 25;
     QTest::newRow("disc") << "xmages\\disc.gif" << 21;
     QTest::newRow("other") << "xmages\\other.gif" << 33;
@@ -210,6 +210,47 @@ private slots:
     QVERIFY2(probed.has_value(), Why(probed).constData());
     QCOMPARE(probed->size, QSize(side, side));
     QCOMPARE(probed->frameCount, int(frames.size()));
+  }
+
+  // Every spot that shows a decoration, with the image's size on its screen: the picture must
+  // fit each of them whole, as a centring spot cuts what is larger and another shows only the
+  // top-left part.
+  void decorationFitsEverySpot_data()
+  {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("spot");
+    const QString flag = QStringLiteral("xmages\\logo\\flag.gif");
+    const QString smile = QStringLiteral("xmages\\logo\\smile.gif");
+    const QString wink = QStringLiteral("xmages\\logo\\wink.gif");
+    const QString disc = QStringLiteral("xmages\\logo\\disc.gif");
+    QTest::newRow("chooser flag") << flag << QSize(33, 33);
+    QTest::newRow("chooser smile") << smile << QSize(33, 33);
+    QTest::newRow("component reference flag") << flag << QSize(33, 33);
+    QTest::newRow("component reference smile") << smile << QSize(33, 33);
+    QTest::newRow("environment flag") << flag << QSize(33, 41);
+    QTest::newRow("environment smile") << smile << QSize(33, 33);
+    QTest::newRow("environment marker") << wink << QSize(25, 25);
+    QTest::newRow("language flag") << flag << QSize(33, 33);
+    QTest::newRow("language smile") << smile << QSize(33, 33);
+    QTest::newRow("reference books flag") << flag << QSize(33, 33);
+    QTest::newRow("reference books smile") << smile << QSize(33, 33);
+    QTest::newRow("reference books marker") << wink << QSize(25, 25);
+    QTest::newRow("exercise smile corner") << smile << QSize(25, 25);
+    QTest::newRow("exercise wink corner") << wink << QSize(25, 25);
+    QTest::newRow("exercise figure box flag") << flag << QSize(33, 33);
+    QTest::newRow("exercise flag beside the save button") << flag << QSize(33, 33);
+    QTest::newRow("start screen disc") << disc << QSize(21, 21);
+  }
+  void decorationFitsEverySpot()
+  {
+    QFETCH(QString, path);
+    QFETCH(QSize, spot);
+    const auto gif = kc::MakeAnimatedGif(path);
+    QVERIFY2(gif.has_value(), Why(gif).constData());
+    const auto probed = kp::ProbeGif(*gif);
+    QVERIFY2(probed.has_value(), Why(probed).constData());
+    QVERIFY2(probed->size.width() <= spot.width() && probed->size.height() <= spot.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(probed->size.width()).arg(probed->size.height())));
   }
 
   void wave_data()

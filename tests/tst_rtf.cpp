@@ -1,10 +1,12 @@
 #include "codepages.h"
+#include "fonts.h"
 #include "rtf_reader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QAbstractTextDocumentLayout>
@@ -84,6 +86,8 @@ private slots:
     void delphiRussianFile();
     void characterFormats_data();
     void characterFormats();
+    void runWidthFollowsItsFace_data();
+    void runWidthFollowsItsFace();
     void backgroundColour();
     void paragraphFormats_data();
     void paragraphFormats();
@@ -301,6 +305,48 @@ void TstRtf::characterFormats()
         QCOMPARE(f.foreground().color(), color);
     else
         QVERIFY(!f.hasProperty(QTextFormat::ForegroundBrush));
+}
+
+void TstRtf::runWidthFollowsItsFace_data()
+{
+    // Each document reads "aXb" in the view's own font, narrowed for MS Sans Serif; the
+    // columns describe the X as it is drawn.
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("stretch");
+    QTest::addColumn<QString>("family");  // empty: whatever the machine substitutes
+
+    const auto font = [](const char* table) {
+        return QByteArray(R"({\rtf1\ansi\deff0{\fonttbl)") + table + R"(}a\f1 X\f0 b})";
+    };
+    QTest::newRow("Arial") << font(R"({\f0 Tahoma;}{\f1\fswiss Arial;})") << 100 << u"Liberation Sans"_s;
+    QTest::newRow("Times New Roman") << font(R"({\f0 Tahoma;}{\f1\froman Times New Roman;})") << 100
+                                     << u"Liberation Serif"_s;
+    QTest::newRow("Courier New") << font(R"({\f0 Tahoma;}{\f1\fmodern Courier New;})") << 100
+                                 << u"Liberation Mono"_s;
+    QTest::newRow("Arial CYR behind \\fname Arial")
+        << font(R"({\f0 Tahoma;}{\f1\fcharset204{\*\fname Arial;}Arial CYR;})") << 100 << u"Liberation Sans"_s;
+    QTest::newRow("MS Sans Serif keeps its narrowing") << font(R"({\f0 Tahoma;}{\f1 MS Sans Serif;})") << 92
+                                                       << u"Liberation Sans"_s;
+    QTest::newRow("a face without a twin") << font(R"({\f0 Arial;}{\f1 Tahoma;})") << 100 << QString();
+    QTest::newRow("no font table: the view's own font") << QByteArray(R"({\rtf1 aXb})") << 92
+                                                        << u"Liberation Sans"_s;
+}
+
+void TstRtf::runWidthFollowsItsFace()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, stretch);
+    QFETCH(QString, family);
+
+    const QFont view = MakeFont(FontSpec{});
+    QTextDocument doc;
+    doc.setDefaultFont(view);
+    QVERIFY(kp::ReadRtf(rtf, doc, view).ok);
+    QCOMPARE(doc.toPlainText(), u"aXb"_s);
+    const QFont run = FormatAt(doc, 1).font().resolve(doc.defaultFont());
+    QCOMPARE(run.stretch(), stretch);
+    if (!family.isEmpty())
+        QCOMPARE(QFontInfo(run).family(), family);
 }
 
 void TstRtf::backgroundColour()
