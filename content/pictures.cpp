@@ -57,9 +57,12 @@ QFont FittingFont(const QString& title, const QRectF& box, int maxPixels)
   return TitleFont(7);
 }
 
-void DrawTitle(QPainter& p, const QRectF& box, const QString& title, int maxPixels)
+// Titles may start with blanks that only indent a caption bar; centred, they would push the
+// text off the middle.
+void DrawTitle(QPainter& p, const QRectF& box, const QString& caption, int maxPixels)
 {
   const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+  const QString title = caption.trimmed();
   p.setFont(FittingFont(title, box, maxPixels));
   p.setPen(QColor(0, 0, 0, 150));
   p.drawText(box.translated(1, 1), flags, title);

@@ -166,6 +166,18 @@ private slots:
     QVERIFY(a != b);
   }
 
+  // A title such as "   Виды операторов" is drawn centred as if it had no leading blanks.
+  void titleBlanksDoNotShiftIt()
+  {
+    const QString title = QStringLiteral("Виды операторов языка Object Pascal");
+    const QString indented = QStringLiteral("   ") + title;
+    QCOMPARE(kc::MakeBitmap(u"x.bmp", indented), kc::MakeBitmap(u"x.bmp", title));
+    const auto jpeg = kc::MakeJpeg(u"x.jpg", indented, QSize(200, 120));
+    const auto plain = kc::MakeJpeg(u"x.jpg", title, QSize(200, 120));
+    QVERIFY(jpeg.has_value() && plain.has_value());
+    QCOMPARE(*jpeg, *plain);
+  }
+
   void animatedGif_data()
   {
     QTest::addColumn<QString>("path");
