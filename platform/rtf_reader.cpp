@@ -539,14 +539,11 @@ public:
             }
             // A Windows face is drawn by its local twin at the twin's width, not at the width
             // of the view's own font, which may be narrowed for a face of its own.
-            font.face.stretch = 100;
-            for (const QString& family : std::as_const(list)) {
-                if (const QString local = FamilyFor(family); local != family) {
-                    font.face.stretch = StretchFor(family);
-                    add(local);
-                    break;
-                }
-            }
+            const auto known = std::find_if(list.cbegin(), list.cend(),
+                                            [](const QString& family) { return FamilyFor(family) != family; });
+            font.face.stretch = known != list.cend() ? StretchFor(*known) : 100;
+            if (known != list.cend())
+                add(FamilyFor(*known));
             font.face.families = list;
             font.faceValid = true;
         }
