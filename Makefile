@@ -5,6 +5,11 @@ BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc)
 PACKAGES = g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libsdl2-dev libgif-dev libxcb1-dev \
            xvfb xauth openbox xdotool x11-utils fonts-liberation2 imagemagick
+# The bench's outside peers; their columns are left out where they are not installed.
+BENCH_PACKAGES = libjpeg-turbo-progs unrtf
+# Repetitions per side, and a divisor of the file sizes for a quick look (1: the sizes judged).
+BENCH_RUNS  ?= 9
+BENCH_SCALE ?= 1
 
 .PHONY: all run test bench deps build build-test clean
 
@@ -39,9 +44,16 @@ test: build-test
 	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 
 bench: deps
+	@missing=""; \
+	for p in $(BENCH_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ] && [ "$$(id -u)" = 0 ]; then \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing || true; \
+	elif [ -n "$$missing" ]; then echo "Not installed, their columns are left out:$$missing"; fi
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELMORA_TESTS=OFF -DKELMORA_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	$(BENCH_BUILD)/bench/startup_bench $(BENCH_BUILD)
+	$(BENCH_BUILD)/bench/bench_table $(BENCH_BUILD) --runs $(BENCH_RUNS) --scale $(BENCH_SCALE)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

@@ -1,16 +1,14 @@
-// The baseline: one plain Qt Widgets window of the tutorial's size, ended at the first idle.
+// The baseline: a plain Qt main window of the tutorial's size with a menu bar, ended once it is
+// drawn and the loop is idle.
 #include <QApplication>
-#include <QTimer>
 
+#include "bare_window.h"
 #include "first_idle.h"
-#include <QWidget>
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
-  QWidget window;
-  window.setFixedSize(792, 546);
-  window.setWindowTitle(QStringLiteral("Среда программирования DELPHI"));
-  window.show();
-  QTimer::singleShot(0, &qt, [] { ReportIdle(); });
+  const auto window = MakeBareWindow();
+  WhenFirstDrawn(window.get(), [] { ReportIdle(); });
+  window->show();
   return qt.exec();
 }

@@ -1,12 +1,48 @@
 #pragma once
-// Tells the bench the moment the program is shown and idle, then leaves at once: what happens
-// at exit is not start-up.
+// Tells the bench the moment the program's window has been drawn and the loop is idle, then
+// leaves at once: what happens at exit is not start-up.
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <unistd.h>
 
-inline void ReportIdle() {
-  const char line[] = "idle\n";
-  (void)!write(STDOUT_FILENO, line, sizeof line - 1);
+// The line ends with what the program wants the bench to know besides (a number), if anything.
+inline void ReportIdle(const std::string& extra = {}) {
+  const std::string line = extra.empty() ? "idle\n" : "idle " + extra + "\n";
+  (void)!write(STDOUT_FILENO, line.data(), line.size());
   std::_Exit(0);
 }
+
+// Sees the first paint of any widget in the window (a window covered by opaque children gets
+// none itself); once the loop returns from it, the whole window has been drawn.
+class PaintProbe : public QObject {
+ public:
+  explicit PaintProbe(QWidget* widget, std::function<void()> first = {})
+      : target_(widget), first_(std::move(first)) {
+    qApp->installEventFilter(this);
+  }
+  bool painted = false;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (painted || e->type() != QEvent::Paint || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (w != target_ && !(target_->isWindow() && w->window() == target_)) return false;
+    painted = true;
+    if (first_) QTimer::singleShot(0, this, first_);
+    return false;
+  }
+
+ private:
+  QWidget* target_;
+  std::function<void()> first_;
+};
+
+// Waits for the window's first paint (on a real X server the window manager maps it first),
+// then for the loop to run dry, then calls done.
+inline void WhenFirstDrawn(QWidget* window, std::function<void()> done) { new PaintProbe(window, std::move(done)); }
