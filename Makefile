@@ -10,6 +10,8 @@ BENCH_PACKAGES = libjpeg-turbo-progs unrtf
 # Repetitions per side, and a divisor of the file sizes for a quick look (1: the sizes judged).
 BENCH_RUNS  ?= 9
 BENCH_SCALE ?= 1
+# all, or some of: startup,memory,jpeg,load,copy,switch,display
+BENCH_ROWS  ?= all
 
 .PHONY: all run test bench deps build build-test clean
 
@@ -53,7 +55,7 @@ bench: deps
 	elif [ -n "$$missing" ]; then echo "Not installed, their columns are left out:$$missing"; fi
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELMORA_TESTS=OFF -DKELMORA_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	$(BENCH_BUILD)/bench/bench_table $(BENCH_BUILD) --runs $(BENCH_RUNS) --scale $(BENCH_SCALE)
+	$(BENCH_BUILD)/bench/bench_table $(BENCH_BUILD) --runs $(BENCH_RUNS) --scale $(BENCH_SCALE) --rows $(BENCH_ROWS)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

@@ -1,6 +1,6 @@
 // The tutorial's costs a pupil meets, each against its peer in the same run, as a table of
 // ratios (Markdown, as the README shows it).
-//   bench_table BUILD_DIR [--runs N] [--scale S]
+//   bench_table BUILD_DIR [--runs N] [--scale S] [--rows startup,memory,jpeg,load,copy,switch,display]
 // --scale divides every file size (articles, copies) by S, for a quick look; the default sizes
 // are the ones the table is judged at. Runs under a private X server with a window manager when
 // Xvfb and openbox are installed (what a pupil sees), otherwise off-screen.
@@ -52,6 +52,10 @@ struct Options {
   std::string build;
   int runs = 9;
   double scale = 1;
+  std::string rows = "all";  // or some of: startup,memory,jpeg,load,copy,switch,display
+  bool Wants(const std::string& row) const {
+    return rows == "all" || ("," + rows + ",").find("," + row + ",") != std::string::npos;
+  }
 };
 
 // A private X server with openbox, stopped when the bench ends, also by Ctrl-C or a kill.
@@ -124,7 +128,8 @@ std::optional<double> Seconds(const ProcessRun& r) { return r.ok ? std::optional
 
 std::string Megabytes(qsizetype bytes) {
   char text[32];
-  if (bytes >= 1 << 20 && bytes % (1 << 20) == 0) std::snprintf(text, sizeof text, "%lld MiB", (long long)(bytes >> 20));
+  if (bytes >= 1 << 30 && bytes % (1 << 30) == 0) std::snprintf(text, sizeof text, "%lld GiB", (long long)(bytes >> 30));
+  else if (bytes >= 1 << 20 && bytes % (1 << 20) == 0) std::snprintf(text, sizeof text, "%lld MiB", (long long)(bytes >> 20));
   else std::snprintf(text, sizeof text, "%.3g MB", bytes / 1e6);
   return text;
 }
@@ -315,23 +320,42 @@ struct Tutorial {
   }
 };
 
-Row SwitchRow(std::vector<std::unique_ptr<QMainWindow>>& bare) {
+// Where a switch's time goes: the call itself, the wait for the window system, the painting.
+struct SwitchParts {
+  std::vector<double> call[2], wait[2], paint[2];
+  void Add(int side, double c, Clock::time_point paintedAt, Clock::time_point start, double total) {
+    const double untilPaint = std::chrono::duration<double>(paintedAt - start).count();
+    call[side].push_back(c);
+    wait[side].push_back(untilPaint - c);
+    paint[side].push_back(total - untilPaint);
+  }
+  void Report() const {
+    Note("screen switch, medians of Kelmora / the bare windows: the call %.2f / %.2f ms, then the window system "
+         "and the loop until the paint %.2f / %.2f ms, the paint %.2f / %.2f ms.",
+         Median(call[0]) * 1000, Median(call[1]) * 1000, Median(wait[0]) * 1000, Median(wait[1]) * 1000,
+         Median(paint[0]) * 1000, Median(paint[1]) * 1000);
+  }
+};
+
+Row SwitchRow(std::vector<std::unique_ptr<QMainWindow>>& bare, std::shared_ptr<SwitchParts> parts) {
   Row row{.what = "screen switch between two article screens", .target = "at most 1x"};
   auto forward = std::make_shared<bool>(true);
-  row.sides.push_back({"Kelmora (SwitchScreen)", [forward]() -> std::optional<double> {
+  row.sides.push_back({"Kelmora (SwitchScreen)", [forward, parts]() -> std::optional<double> {
                          TScreen* from = *forward ? static_cast<TScreen*>(Form36) : Form37;
                          TScreen* to = *forward ? static_cast<TScreen*>(Form37) : Form36;
                          *forward = !*forward;
                          PaintProbe probe(to);
                          const auto start = Clock::now();
                          from->SwitchScreen(to->Id());
+                         const double call = Since(start);
                          if (!WaitUntil([&] { return probe.painted; })) return std::nullopt;
                          const double s = Since(start);
+                         parts->Add(0, call, probe.paintedAt, start, s);
                          Settle(30);
                          return s;
                        }});
   auto bareForward = std::make_shared<bool>(true);
-  row.sides.push_back({"hide one bare window, show another", [&bare, bareForward]() -> std::optional<double> {
+  row.sides.push_back({"hide one bare window, show another", [&bare, bareForward, parts]() -> std::optional<double> {
                          QMainWindow* from = bare[*bareForward ? 0 : 1].get();
                          QMainWindow* to = bare[*bareForward ? 1 : 0].get();
                          *bareForward = !*bareForward;
@@ -339,8 +363,10 @@ Row SwitchRow(std::vector<std::unique_ptr<QMainWindow>>& bare) {
                          const auto start = Clock::now();
                          from->hide();
                          to->show();
+                         const double call = Since(start);
                          if (!WaitUntil([&] { return probe.painted; })) return std::nullopt;
                          const double s = Since(start);
+                         parts->Add(1, call, probe.paintedAt, start, s);
                          Settle(30);
                          return s;
                        }});
@@ -403,6 +429,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 2; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--runs") == 0) o.runs = std::max(1, std::atoi(argv[i + 1]));
     else if (std::strcmp(argv[i], "--scale") == 0) o.scale = std::max(1.0, std::atof(argv[i + 1]));
+    else if (std::strcmp(argv[i], "--rows") == 0) o.rows = argv[i + 1];
     else return false;
   }
   return true;
@@ -413,7 +440,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) {
-    std::fprintf(stderr, "usage: %s BUILD_DIR [--runs N] [--scale S]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s BUILD_DIR [--runs N] [--scale S] [--rows startup,memory,jpeg,load,copy,switch,display]\n",
+                 argv[0]);
     return 2;
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -455,7 +483,7 @@ int main(int argc, char** argv) {
     PrintRow(row);
   };
 
-  {
+  if (o.Wants("startup")) {
     Row startup = StartupRow(o, platform, onX ? "Xvfb + openbox" : "off-screen");
     run(startup);
     if (onX) {
@@ -463,7 +491,7 @@ int main(int argc, char** argv) {
       run(offscreen);
     }
   }
-  {
+  if (o.Wants("memory")) {
     double largestPicture = 0;
     Row memory = MemoryRow(o, platform, largestPicture);
     run(memory);
@@ -471,7 +499,7 @@ int main(int argc, char** argv) {
     Note("memory: the largest picture shown is %.1f MiB; the budget 2 x bare + picture is %.1f MiB, Kelmora peaks "
          "at %.1f MiB.", largestPicture / 1048576, (2 * bare * 1024 + largestPicture) / 1048576, own / 1024);
   }
-  {
+  if (o.Wants("jpeg")) {
     Row jpeg = JpegRow(work.path());
     run(jpeg);
   }
@@ -479,13 +507,16 @@ int main(int argc, char** argv) {
   const QFont viewFont(QStringLiteral("MS Sans Serif"), 8);
   std::vector<BenchArticle> articles;
   for (const qsizetype size : {qsizetype(1'000'000 / o.scale), qsizetype(10'000'000 / o.scale)}) {
+    if (!o.Wants("load") && !o.Wants("display")) break;
     articles.push_back(MakeBenchArticle(size));
     const QString path = work.path() + QStringLiteral("/article-%1.rtf").arg(size);
     WriteFile(path, articles.back().rtf);
+    if (!o.Wants("load")) continue;
     Row load = ArticleLoadRow(articles.back(), path, viewFont);
     run(load);
   }
   for (const qsizetype size : {qsizetype((100 << 20) / o.scale), qsizetype((1 << 30) / o.scale)}) {
+    if (!o.Wants("copy")) break;
     Row copy = CopyRow(work.path(), size);
     run(copy);
   }
@@ -498,7 +529,7 @@ int main(int argc, char** argv) {
     QFile::remove(file);
     WriteFile(file, articles[i].rtf);
   }
-  {
+  if (o.Wants("switch") || o.Wants("display")) {
     Tutorial tutorial;
     Form1->SwitchScreen(ScreenId::Form36);
     Settle(200);
@@ -507,8 +538,12 @@ int main(int argc, char** argv) {
     bare.push_back(MakeBareWindow());
     bare[0]->show();
     Settle(200);
-    Row screenSwitch = SwitchRow(bare);
-    run(screenSwitch);
+    const auto parts = std::make_shared<SwitchParts>();
+    Row screenSwitch = SwitchRow(bare, parts);
+    if (o.Wants("switch")) {
+      run(screenSwitch);
+      parts->Report();
+    }
     bare.clear();
     if (Form36->isHidden()) Form37->SwitchScreen(ScreenId::Form36);
 
@@ -519,7 +554,7 @@ int main(int argc, char** argv) {
     plain.setGeometry(800, 100, 465, 321);
     plain.show();
     Settle(200);
-    for (std::size_t i = 0; i < articles.size(); ++i) {
+    for (std::size_t i = 0; i < articles.size() && o.Wants("display"); ++i) {
       DisplayRuns display = DisplayRows(i, articles[i], plain);
       run(display.drawn);
       display.FillWhole();

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -29,11 +30,13 @@ class PaintProbe : public QObject {
     qApp->installEventFilter(this);
   }
   bool painted = false;
+  std::chrono::steady_clock::time_point paintedAt;  // when the first paint began
   bool eventFilter(QObject* o, QEvent* e) override {
     if (painted || e->type() != QEvent::Paint || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (w != target_ && !(target_->isWindow() && w->window() == target_)) return false;
     painted = true;
+    paintedAt = std::chrono::steady_clock::now();
     if (first_) QTimer::singleShot(0, this, first_);
     return false;
   }
