@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -86,14 +87,19 @@ QImage WithBottomLeftTransparent(QImage image) {
 }
 
 // Pictures stored with the forms decode like the content's: JPEG through libjpeg, BMP as BMP.
+// Each resource is decoded once: every screen repeats the same header, footer and menu pictures.
 QImage StoredPicture(const QString& resource) {
   if (resource.isEmpty()) return {};
+  static QHash<QString, QImage> decoded;
+  if (const auto it = decoded.constFind(resource); it != decoded.cend()) return *it;
   QFile file(resource);
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray data = file.readAll();
   const auto kind = kp::PictureKindForPath(file.fileName());
   auto image = kind == kp::PictureKind::Jpeg ? kp::DecodeJpeg(data) : kp::DecodeBmp(data);
-  return image ? *image : QImage();
+  QImage picture = image ? *image : QImage();
+  if (resource.startsWith(u":/")) decoded.insert(resource, picture);
+  return picture;
 }
 
 // A glyph's bottom-left colour is its transparent colour, as on a bitmap button or a menu item.
