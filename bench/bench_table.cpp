@@ -307,6 +307,14 @@ Row CopyRow(const QString& dir, qsizetype bytes) {
                          QFile::remove(target);
                          return Seconds(r);
                        }});
+  // Like for like with a routine that puts its copy on the disk before it says "copied".
+  if (const std::string sync = FindProgram("sync"); !sync.empty())
+    row.sides.push_back({"cp, then sync -d of the copy", [=]() -> std::optional<double> {
+                           const ProcessRun copy = RunProcess({FindProgram("cp"), source.toStdString(), target.toStdString()}, {});
+                           const ProcessRun flush = RunProcess({sync, "-d", target.toStdString()}, {});
+                           QFile::remove(target);
+                           return copy.ok && flush.ok ? std::optional(copy.seconds + flush.seconds) : std::nullopt;
+                         }});
   return row;
 }
 
