@@ -343,40 +343,38 @@ struct SwitchParts {
          Median(call[0]) * 1000, Median(call[1]) * 1000, Median(wait[0]) * 1000, Median(wait[1]) * 1000,
          Median(paint[0]) * 1000, Median(paint[1]) * 1000);
   }
+  // One switch of a side: from one window to the other, timed to the new window drawn.
+  std::optional<double> Time(int side, QWidget* to, const std::function<void()>& doSwitch) {
+    PaintProbe probe(to);
+    const auto start = Clock::now();
+    doSwitch();
+    const double c = Since(start);
+    if (!WaitUntil([&] { return probe.painted; })) return std::nullopt;
+    const double total = Since(start);
+    Add(side, c, probe.paintedAt, start, total);
+    Settle(30);
+    return total;
+  }
 };
 
 Row SwitchRow(std::vector<std::unique_ptr<QMainWindow>>& bare, std::shared_ptr<SwitchParts> parts) {
   Row row{.what = "screen switch between two article screens", .target = "at most 1x"};
   auto forward = std::make_shared<bool>(true);
-  row.sides.push_back({"Kelmora (SwitchScreen)", [forward, parts]() -> std::optional<double> {
+  row.sides.push_back({"Kelmora (SwitchScreen)", [forward, parts] {
                          TScreen* from = *forward ? static_cast<TScreen*>(Form36) : Form37;
                          TScreen* to = *forward ? static_cast<TScreen*>(Form37) : Form36;
                          *forward = !*forward;
-                         PaintProbe probe(to);
-                         const auto start = Clock::now();
-                         from->SwitchScreen(to->Id());
-                         const double call = Since(start);
-                         if (!WaitUntil([&] { return probe.painted; })) return std::nullopt;
-                         const double s = Since(start);
-                         parts->Add(0, call, probe.paintedAt, start, s);
-                         Settle(30);
-                         return s;
+                         return parts->Time(0, to, [=] { from->SwitchScreen(to->Id()); });
                        }});
   auto bareForward = std::make_shared<bool>(true);
-  row.sides.push_back({"hide one bare window, show another", [&bare, bareForward, parts]() -> std::optional<double> {
+  row.sides.push_back({"hide one bare window, show another", [&bare, bareForward, parts] {
                          QMainWindow* from = bare[*bareForward ? 0 : 1].get();
                          QMainWindow* to = bare[*bareForward ? 1 : 0].get();
                          *bareForward = !*bareForward;
-                         PaintProbe probe(to);
-                         const auto start = Clock::now();
-                         from->hide();
-                         to->show();
-                         const double call = Since(start);
-                         if (!WaitUntil([&] { return probe.painted; })) return std::nullopt;
-                         const double s = Since(start);
-                         parts->Add(1, call, probe.paintedAt, start, s);
-                         Settle(30);
-                         return s;
+                         return parts->Time(1, to, [=] {
+                           from->hide();
+                           to->show();
+                         });
                        }});
   return row;
 }
