@@ -32,6 +32,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -164,14 +165,22 @@ std::vector<std::string> ChildEnv(const std::string& platform) {
   return {"QT_QPA_PLATFORM=" + platform, "SDL_AUDIODRIVER=dummy"};
 }
 
-Row StartupRow(const Options& o, const std::string& platform, const std::string& label) {
+// Each side's processor time too, which a busy machine moves less than the elapsed time.
+Row StartupRow(const Options& o, const std::string& platform, const std::string& label,
+               std::shared_ptr<std::array<std::vector<double>, 2>> cpu) {
   const std::string tree = o.build + "/content-tree";
   ProcessOptions options{.workdir = tree, .env = ChildEnv(platform), .untilFirstLine = true};
   Row row{.what = "start-up to the start screen drawn and idle (" + label + ")",
           .target = platform == "xcb" ? "at most 1.3x" : "(for comparison)"};
-  row.sides.push_back({"Kelmora", [=] { return Seconds(RunProcess({o.build + "/bench/kelmora_first_idle"}, options)); }});
-  row.sides.push_back({"bare QMainWindow 792 x 546 with a menu bar",
-                       [=] { return Seconds(RunProcess({o.build + "/bench/bare_first_idle"}, options)); }});
+  for (const auto& [name, program] : {std::pair{"Kelmora", "kelmora_first_idle"},
+                                      std::pair{"bare QMainWindow 792 x 546 with a menu bar", "bare_first_idle"}}) {
+    const int side = int(row.sides.size());
+    row.sides.push_back({name, [=, program = std::string(program)] {
+                           const ProcessRun r = RunProcess({o.build + "/bench/" + program}, options);
+                           (*cpu)[side].push_back(r.cpuSeconds);
+                           return Seconds(r);
+                         }});
+  }
   return row;
 }
 
@@ -476,13 +485,13 @@ int main(int argc, char** argv) {
               o.scale > 1 ? ", sizes reduced" : "");
   PrintHeader();
   bool allOk = true;
-  auto run = [&](Row& row) {
+  auto run = [&](Row& row, int runs) {
     if (row.sides.size() < 2) {
       std::printf("| %s | %s | could not be set up |  |  |  |  |  |  |\n", row.what.c_str(), row.size.c_str());
       allOk = false;
       return;
     }
-    if (!RunRow(row, o.runs)) {
+    if (!RunRow(row, runs)) {
       allOk = false;
       Note("%s %s: some runs failed and are left out.", row.what.c_str(), row.size.c_str());
     }
@@ -490,24 +499,27 @@ int main(int argc, char** argv) {
   };
 
   if (o.Wants("startup")) {
-    Row startup = StartupRow(o, platform, onX ? "Xvfb + openbox" : "off-screen");
-    run(startup);
-    if (onX) {
-      Row offscreen = StartupRow(o, "offscreen", "off-screen");
-      run(offscreen);
+    // Short runs: three times as many, for a steadier median.
+    for (const std::string& p : onX ? std::vector<std::string>{platform, "offscreen"} : std::vector{platform}) {
+      const auto cpu = std::make_shared<std::array<std::vector<double>, 2>>();
+      Row startup = StartupRow(o, p, p == "xcb" ? "Xvfb + openbox" : "off-screen", cpu);
+      run(startup, 3 * o.runs);
+      Note("start-up (%s): processor time to the exit, median of Kelmora %.1f ms, of the bare program %.1f ms (%.2fx).",
+           p == "xcb" ? "Xvfb + openbox" : "off-screen", Median((*cpu)[0]) * 1000, Median((*cpu)[1]) * 1000,
+           Median((*cpu)[0]) / Median((*cpu)[1]));
     }
   }
   if (o.Wants("memory")) {
     double largestPicture = 0;
     Row memory = MemoryRow(o, platform, largestPicture);
-    run(memory);
+    run(memory, o.runs);
     const double bare = Median(memory.sides[1].samples), own = Median(memory.sides[0].samples);
     Note("memory: the largest picture shown is %.1f MiB; the budget 2 x bare + picture is %.1f MiB, Kelmora peaks "
          "at %.1f MiB.", largestPicture / 1048576, (2 * bare * 1024 + largestPicture) / 1048576, own / 1024);
   }
   if (o.Wants("jpeg")) {
     Row jpeg = JpegRow(work.path());
-    run(jpeg);
+    run(jpeg, o.runs);
   }
 
   const QFont viewFont(QStringLiteral("MS Sans Serif"), 8);
@@ -519,12 +531,12 @@ int main(int argc, char** argv) {
     WriteFile(path, articles.back().rtf);
     if (!o.Wants("load")) continue;
     Row load = ArticleLoadRow(articles.back(), path, viewFont);
-    run(load);
+    run(load, o.runs);
   }
   for (const qsizetype size : {qsizetype((100 << 20) / o.scale), qsizetype((1 << 30) / o.scale)}) {
     if (!o.Wants("copy")) break;
     Row copy = CopyRow(work.path(), size);
-    run(copy);
+    run(copy, o.runs);
   }
 
   // The tutorial in this process, the two big articles in place of the first two of the
@@ -547,7 +559,7 @@ int main(int argc, char** argv) {
     const auto parts = std::make_shared<SwitchParts>();
     Row screenSwitch = SwitchRow(bare, parts);
     if (o.Wants("switch")) {
-      run(screenSwitch);
+      run(screenSwitch, 3 * o.runs);
       parts->Report();
     }
     bare.clear();
@@ -562,7 +574,7 @@ int main(int argc, char** argv) {
     Settle(200);
     for (std::size_t i = 0; i < articles.size() && o.Wants("display"); ++i) {
       DisplayRuns display = DisplayRows(i, articles[i], plain);
-      run(display.drawn);
+      run(display.drawn, o.runs);
       display.FillWhole();
       PrintRow(display.whole);
     }

@@ -73,6 +73,8 @@ ProcessRun RunProcess(const std::vector<std::string>& argvIn, const ProcessOptio
   if (wait4(pid, &status, 0, &usage) != pid) return run;
   if (!options.untilFirstLine) run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakKiB = usage.ru_maxrss;
+  run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.ok = said && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
 }

@@ -8,6 +8,7 @@
 struct ProcessRun {
   bool ok = false;        // started, said what was awaited, ended with status 0
   double seconds = 0;     // from the start to the awaited line, or to the exit
+  double cpuSeconds = 0;  // the child's user + system time, to its exit
   long peakKiB = 0;       // the child's peak resident size
   std::string firstLine;  // the first line it wrote, without the newline
 };
