@@ -598,12 +598,19 @@ void TRichEdit::SetText(const QString& text) {
 
 void TRichEdit::LoadFromFile(const QString& path) {
   const QByteArray data = kp::ReadContentFile(path);
-  if (kp::LooksLikeRtf(data)) {
+  if (kp::LooksLikeRtf(data) && isReadOnly()) {
+    // A read-only view's caret never inserts, so it can wait at the top while the text goes in.
+    // Moved there afterwards, it would first have the whole article laid out to find where its
+    // end lies, before the first screen could be drawn.
+    QTextCursor top(document());
+    top.setKeepPositionOnInsert(true);
+    setTextCursor(top);
     kp::ReadRtf(data, *document(), baseFont_);
   } else {
+    if (kp::LooksLikeRtf(data)) kp::ReadRtf(data, *document(), baseFont_);
     // Plain text from Windows is in the Russian ANSI code page.
-    setPlainText(kp::DecodeCodePage(1251, data));
+    else setPlainText(kp::DecodeCodePage(1251, data));
+    moveCursor(QTextCursor::Start);
   }
-  moveCursor(QTextCursor::Start);
   verticalScrollBar()->setValue(0);
 }

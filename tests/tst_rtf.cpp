@@ -1,4 +1,5 @@
 #include "codepages.h"
+#include "controls.h"
 #include "fonts.h"
 #include "rtf_reader.h"
 
@@ -14,6 +15,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -96,6 +99,7 @@ private slots:
     void pictureAlternatives();
     void replacesContent();
     void loadIsOneChangeFromEmpty();
+    void viewDrawsItsTopBeforeLayingOutTheRest();
     void notRtfLeavesDocumentAlone();
     void robustness_data();
     void robustness();
@@ -470,6 +474,35 @@ void TstRtf::loadIsOneChangeFromEmpty()
     QCOMPARE(doc.toPlainText(), u"Title\none\ntwo"_s);
     QVERIFY(!changes.isEmpty());
     QCOMPARE(changes.last(), (QList<int>{0, 0, doc.characterCount()}));
+}
+
+// An article view shows its first screen as soon as the text is in: the caret waits at the top,
+// and what lies below is laid out when the view is idle, as for Qt's own rich text.
+void TstRtf::viewDrawsItsTopBeforeLayingOutTheRest()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray rtf = R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fswiss Arial;}}\f0\fs20 )";
+    for (int i = 0; i < 3000; ++i)
+        rtf += "\\pard \\'cf\\'e0\\'f0\\'e0\\'e3\\'f0\\'e0\\'f4 " + QByteArray::number(i) + " {\\b bold} text\\par\n";
+    rtf += "}";
+    const QString path = dir.filePath(u"article.rtf"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(rtf) == rtf.size());
+    file.close();
+
+    TRichEdit view(nullptr, {.name = "RichEdit1", .left = 0, .top = 0, .width = 465, .height = 321, .text = ""});
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    for (int load = 0; load < 2; ++load) {  // a second article replaces the first the same way
+        view.LoadFromFile(path);
+        view.viewport()->repaint();
+        QCOMPARE(view.textCursor().position(), 0);
+        QCOMPARE(view.verticalScrollBar()->value(), 0);
+        QVERIFY(view.document()->firstBlock().layout()->lineCount() > 0);
+        QCOMPARE(view.document()->lastBlock().previous().layout()->lineCount(), 0);
+        QTRY_VERIFY(view.document()->lastBlock().previous().layout()->lineCount() > 0);
+    }
 }
 
 void TstRtf::notRtfLeavesDocumentAlone()
