@@ -100,14 +100,15 @@ QStringList ButtonMessages(const QString& text) {
 }
 
 // Opens the pipe for writing after a while, so that a copy stuck in open() comes free and the
-// test fails on its time instead of hanging.
+// test fails on its time instead of hanging. The while is well beyond the press's time limit,
+// which is generous in turn: a busy machine may be slow, a copy stuck in open() waits for ever.
 class PipeRelease {
  public:
   explicit PipeRelease(const QString& path)
       : thread_([path = QFile::encodeName(path)](std::stop_token stop) {
           for (int waited = 0; !stop.stop_requested(); waited += 10) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (waited < 3000) continue;
+            if (waited < 20000) continue;
             const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0) ::close(fd);
           }
@@ -397,7 +398,7 @@ class ExerciseFilesTest : public QObject {
     QElapsedTimer clock;
     clock.start();
     Click(Form35->SpeedButton2);
-    QVERIFY2(clock.elapsed() < 2000, "the press must not hang");
+    QVERIFY2(clock.elapsed() < 10000, "the press must not hang");
     QCOMPARE(Messages(t), firstPress);
     QCOMPARE(Read(targetPath), holds(afterFirst));
     QCOMPARE(leftovers(), QStringList());

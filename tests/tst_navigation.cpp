@@ -182,10 +182,12 @@ class NavigationTest : public QObject {
     QVERIFY(!Form5->Timer1->Enabled());
     // Returning after the timer fired starts a full three seconds with the flag again.
     Form5->SwitchScreen(ScreenId::Form2);
+    QElapsedTimer clock;
+    clock.start();
     Form2->SwitchScreen(ScreenId::Form5);
     QVERIFY(!Form5->Image3->isHidden());
     QVERIFY(Form5->Image4->isHidden());
-    QVERIFY(Form5->Timer1->RemainingTime() > 2500);
+    QVERIFY(StartedSince(*Form5->Timer1, clock));
   }
 
   void returningEarlyKeepsTheFirstTimer() {
@@ -214,8 +216,10 @@ class NavigationTest : public QObject {
     s->SwitchScreen(ScreenId::Form2);
     QVERIFY(!s->Timer1->Enabled());
     QVERIFY(s->Image3->isHidden() && s->Image4->isHidden() && s->Marker->isHidden());
+    QElapsedTimer clock;
+    clock.start();
     Form2->SwitchScreen(screen);
-    QVERIFY(s->Timer1->RemainingTime() > 2900);
+    QVERIFY(StartedSince(*s->Timer1, clock));
     QVERIFY(!s->Image3->isHidden());
   }
 

@@ -1,3 +1,4 @@
+#include "clocks.h"
 #include "picture_codecs.h"
 
 #include <QBuffer>
@@ -393,14 +394,9 @@ void TestPictureCodecs::hostileJpegFailsFast()
     QFETCH(QSize, size);
     QFETCH(int, limitMs);
     // Processor time rather than wall time, so that a busy machine does not fail the test.
-    const auto cpuMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
-    };
-    const qint64 start = cpuMs();
+    const qint64 start = ThreadCpuMs();
     const auto decoded = kp::DecodeJpeg(data);
-    const qint64 ms = cpuMs() - start;
+    const qint64 ms = ThreadCpuMs() - start;
     qInfo("%lld bytes decoded in %lld ms", qlonglong(data.size()), ms);
     QCOMPARE(ErrorOf(decoded), error);
     if (decoded)

@@ -264,9 +264,11 @@ class PlatformTest : public QObject {
     QTest::qWait(300);
     timer.SetEnabled(true);
     QVERIFY2(timer.RemainingTime() < 2800, qPrintable(QString::number(timer.RemainingTime())));
+    QElapsedTimer clock;
+    clock.start();
     timer.SetEnabled(false);
     timer.SetEnabled(true);
-    QVERIFY(timer.RemainingTime() > 2900);
+    QVERIFY(StartedSince(timer, clock));
     TApplication app;
     timer.Fire();
     QCOMPARE(fired, 1);

@@ -1,3 +1,4 @@
+#include "clocks.h"
 #include "codepages.h"
 #include "controls.h"
 #include "fonts.h"
@@ -5,7 +6,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
@@ -570,10 +570,9 @@ void TstRtf::robustness()
     QFETCH(QString, text);
 
     QTextDocument doc;
-    QElapsedTimer timer;
-    timer.start();
+    const std::int64_t start = ThreadCpuMs();
     const kp::RtfResult result = Load(data, doc);
-    QVERIFY2(timer.elapsed() < 5000, "reading took too long");
+    QVERIFY2(ThreadCpuMs() - start < 5000, "reading took too long");
     QCOMPARE(result.ok, ok);
     if (!text.isNull())
         QCOMPARE(doc.toPlainText(), text);
@@ -594,10 +593,9 @@ void TstRtf::randomInput()
                 data.append(char(rng.bounded(256)));
         }
         QTextDocument doc;
-        QElapsedTimer timer;
-        timer.start();
+        const std::int64_t start = ThreadCpuMs();
         const kp::RtfResult result = Load(data, doc);
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"round %1"_s.arg(round)));
+        QVERIFY2(ThreadCpuMs() - start < 5000, qPrintable(u"round %1"_s.arg(round)));
         QCOMPARE(result.ok, kp::LooksLikeRtf(data));
     }
 }
@@ -616,11 +614,11 @@ void TstRtf::largeDocumentIsLinear()
     rtf += "}";
 
     QTextDocument doc;
-    QElapsedTimer timer;
-    timer.start();
+    const std::int64_t start = ThreadCpuMs();
     QVERIFY(Load(rtf, doc).ok);
     // A reader that is quadratic anywhere takes minutes on a megabyte.
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
+    const std::int64_t ms = ThreadCpuMs() - start;
+    QVERIFY2(ms < 5000, qPrintable(u"%1 ms"_s.arg(ms)));
     QCOMPARE(doc.blockCount(), paragraphs);
     QCOMPARE(doc.lastBlock().text(), u"Привет, world textЖ\tend of a longer line of plain text"_s);
 }
@@ -638,16 +636,15 @@ void TstRtf::loadTimeGrowsLinearly()
     };
     const auto timeToLoad = [](const QByteArray& rtf) {
         QTextDocument doc;
-        QElapsedTimer timer;
-        timer.start();
-        return Load(rtf, doc).ok ? timer.nsecsElapsed() : qint64(-1);
+        const std::int64_t start = ThreadCpuNs();
+        return Load(rtf, doc).ok ? qint64(ThreadCpuNs() - start) : qint64(-1);
     };
     const QByteArray small = document(50000);
     const QByteArray large = document(200000);
     qint64 smallTime = std::numeric_limits<qint64>::max();
     qint64 largeTime = std::numeric_limits<qint64>::max();
     double ratio = 0;
-    // a second try, keeping the faster time of each, rides out a busy machine
+    // processor time, and a second try keeping the faster time of each, ride out a busy machine
     for (int attempt = 0; attempt < 2; ++attempt) {
         smallTime = std::min(smallTime, timeToLoad(small));
         largeTime = std::min(largeTime, timeToLoad(large));

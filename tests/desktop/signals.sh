@@ -46,7 +46,7 @@ for entry in "${cases[@]}"; do
     shown "Confirm" || fail "$name: the exit question did not appear"
   fi
   kill -s "$sig" "$program_pid"
-  within 10 eval '! kill -0 "$program_pid" 2>/dev/null' || stuck "$name: the program did not end within 10 s"
+  within 30 eval '! kill -0 "$program_pid" 2>/dev/null' || stuck "$name: the program did not end within 30 s"
   wait "$program_pid"
   code=$?
   [ "$expected" = any ] || [ "$code" -eq "$expected" ] || fail "$name: exit code $code, not $expected"

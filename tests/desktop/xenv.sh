@@ -8,7 +8,16 @@ for tool in Xvfb openbox xdotool xdpyinfo xprop xwininfo; do
 done
 work=$(mktemp -d)
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
+# Ends what the test started. A program that does not end on SIGTERM within a few seconds is
+# killed, so that a failing test ends instead of waiting for the suite's time limit.
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  within 10 none_alive || for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+none_alive() { local p; for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && return 1; done; return 0; }
 trap cleanup EXIT
 
 # Poll COMMAND until it succeeds or SECONDS pass.
@@ -42,7 +51,12 @@ start_program() {
   local program=$1 tree=$2
   mkdir -p "$work/tree"
   cp -r "$tree"/. "$work/tree"/
-  (cd "$work/tree" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$program") >"$work/program.log" 2>&1 &
+  # No session bus is known on the private display, and none may be launched: libdbus would
+  # fork its launcher from the program's threads (SDL's audio start-up asks for the bus), and a
+  # sanitizer build's child can deadlock in the allocator before it execs, leaving the program
+  # waiting for it at its first sound.
+  (cd "$work/tree" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" QT_QPA_PLATFORM=xcb \
+     SDL_AUDIODRIVER=dummy exec "$program") >"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=($program_pid)
 }

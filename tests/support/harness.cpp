@@ -86,7 +86,10 @@ Tutorial::~Tutorial() {
   kp::ClearEventLog();
 }
 
+#include "controls.h"
 #include "forms.h"
+
+#include <QElapsedTimer>
 
 QStringList FormEvents() {
   QStringList events;
@@ -107,4 +110,9 @@ QStringList VisibleForms(const TApplication& app) {
   for (TForm* form : app.Forms())
     if (form->Visible()) names << form->Name();
   return names;
+}
+
+bool StartedSince(const TTimer& timer, const QElapsedTimer& clock) {
+  const int left = timer.RemainingTime();  // rounded up to the millisecond
+  return timer.Enabled() && left >= timer.Interval() - clock.elapsed() - 1;
 }

@@ -64,3 +64,9 @@ QStringList FormEvents();
 QStringList PlayerEvents();
 // Which of the program's windows are visible, by name.
 QStringList VisibleForms(const TApplication& app);
+
+class QElapsedTimer;
+class TTimer;
+// Whether TIMER runs and was started anew since CLOCK was started: it has at least its whole
+// interval less the time since then left, however slowly a busy machine got here.
+bool StartedSince(const TTimer& timer, const QElapsedTimer& clock);
