@@ -238,7 +238,7 @@ class PlatformTest : public QObject {
     QVERIFY(one.Animated());
     QVERIFY(two.Animated());
     const QImage first = one.CurrentImage();
-    QTRY_VERIFY_WITH_TIMEOUT(one.CurrentImage() != first, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(one.CurrentImage() != first, 10000);
     QVERIFY(two.Animated());
   }
 

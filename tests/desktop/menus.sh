@@ -33,6 +33,8 @@ items_of() {
 
 # Captures the window's bar into FILE once it is drawn: six items on the bar's colour.
 bar_drawn() { bar_pixels "$1" >"$2" && [ "$(items_of <"$2" | wc -l)" -eq 6 ]; }
+# Captures the window's bar into FILE once two captures in a row agree: drawing has settled.
+bar_settled() { bar_pixels "$1" >"$work/previous.txt" && sleep 0.3 && bar_pixels "$1" >"$2" && cmp -s "$work/previous.txt" "$2"; }
 # Captures the bar into FILE until it differs from the bar in BEFORE.
 bar_changed() { bar_pixels "$1" >"$3" && ! cmp -s "$2" "$3"; }
 
@@ -59,8 +61,7 @@ shown "$environment" || fail "'Среда Delphi' did not lead to '$environment'
 xdotool mousemove 5 1015
 env_win=$(window_of "$environment")
 within 30 bar_drawn "$env_win" "$work/environment.txt" || fail "the bar of '$environment' does not show six items"
-sleep 0.5
-bar_pixels "$env_win" >"$work/environment.txt"
+within 30 bar_settled "$env_win" "$work/environment.txt" || fail "the bar of '$environment' keeps changing"
 items_of <"$work/environment.txt" >"$work/env_items.txt"
 { read -r left right inks darkest; read -r next_left next_right next_inks _; } <"$work/env_items.txt"
 [ "$inks" -eq 0 ] || fail "the disabled item 'Среда Delphi' is drawn in black ($inks pixels)"

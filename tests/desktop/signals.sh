@@ -29,21 +29,12 @@ for entry in "${cases[@]}"; do
   [ "$question" = question ] && name+=" during the exit question"
   start_program "$binary" "$tree"
   within 90 shown "$title" || fail "$name: no window titled '$title'"
-  win=$(window_of "$title")
-  sleep 0.5  # the screen's activation opens its sound players, which starts SDL's audio
+  # The start screen's activation opens its sound players, which starts SDL's audio.
+  [ "$binary" != "$program" ] || within 30 sound_started || fail "$name: the sound did not start"
   if [ "$question" = question ]; then
-    # "Выход" is the bar's last item; its last subitem asks the question. A busy machine may
-    # miss the keys while the submenu opens: Escape closes it for the next try.
-    for _ in 1 2 3; do
-      xdotool mousemove --window "$win" 510 9 click 1
-      sleep 1
-      xdotool key Up Return
-      xdotool keyup Up Return
-      within 5 shown "Confirm" && break
-      xdotool key Escape
-      xdotool keyup Escape
-    done
-    shown "Confirm" || fail "$name: the exit question did not appear"
+    # "Выход" is the bar's last item; its second subitem asks the question.
+    exit_menu_item "$title" 2
+    within 30 shown "Confirm" || fail "$name: the exit question did not appear"
   fi
   kill -s "$sig" "$program_pid"
   within 30 eval '! kill -0 "$program_pid" 2>/dev/null' || stuck "$name: the program did not end within 30 s"

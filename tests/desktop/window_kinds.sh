@@ -8,8 +8,9 @@ source "$(dirname "$0")/xenv.sh"
 start_desktop
 box="Келмора DELPHI"
 # Without the ding cue the start screen reports it at once, and "Выход" fails with a short error.
-start_program "$program" "$tree"
+copy_tree "$tree"
 mv "$work/tree/sound/ding.wav" "$work/ding.wav"
+start_program "$program" "$tree"
 
 # Title | actions it must have | actions it must not have | owned by another window
 kinds=()

@@ -46,11 +46,13 @@ start_desktop() {
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# Copies the content tree into the work folder and starts PROGRAM there; program_pid is set.
+# Copies the content tree into the work folder, once: a test may change the copy before the
+# program starts.
+copy_tree() { [ -d "$work/tree" ] || { mkdir -p "$work/tree" && cp -r "$1"/. "$work/tree"/; }; }
+# Starts PROGRAM in the work folder's copy of the content tree; program_pid is set.
 start_program() {
-  local program=$1 tree=$2
-  mkdir -p "$work/tree"
-  cp -r "$tree"/. "$work/tree"/
+  local program=$1
+  copy_tree "$2"
   # No session bus is known on the private display, and none may be launched: libdbus would
   # fork its launcher from the program's threads (SDL's audio start-up asks for the bus), and a
   # sanitizer build's child can deadlock in the allocator before it execs, leaving the program
@@ -60,6 +62,9 @@ start_program() {
   program_pid=$!
   pids+=($program_pid)
 }
+
+# Whether the program's sound has started: SDL's audio device runs a thread of that name.
+sound_started() { grep -qs '^SDLAudio' /proc/"$program_pid"/task/*/comm; }
 
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 shown() { [ -n "$(window_of "$1")" ]; }
@@ -105,12 +110,13 @@ press_on() {
   click_in "$win" "$2" $(($3 + $(menu_height "$win")))
 }
 # Presses at X, Y of the screen titled FROM until the screen titled TO is shown: a busy desktop
-# may lose a click, and a click that was not lost leaves FROM hidden.
+# may lose a click, and a click that was not lost leaves FROM hidden. The next try waits long:
+# a click that was only late would land on TO, which lies over FROM.
 switch_screen() {
   local from=$1 x=$2 y=$3 to=$4 try
   for try in 1 2 3; do
     shown "$from" && press_on "$from" "$x" "$y"
-    within 10 shown "$to" && within 10 hidden "$from" && return 0
+    within 20 shown "$to" && within 10 hidden "$from" && return 0
   done
   fail "'$to' did not open from '$from'"
 }
