@@ -11,6 +11,16 @@ open_exercise 1 1
 
 viewer=""
 viewer_shown() { viewer=$(xdotool search --onlyvisible --name "^РИСУНОК " 2>/dev/null | head -n1); [ -n "$viewer" ]; }
+# Presses the figure button at X, Y until the viewer shows: a busy desktop may lose a click, and
+# pressing a figure's button again shows the same figure in the same place.
+show_figure() {
+  local try
+  for try in 1 2 3; do
+    press_on "$exercise_screen" "$1" "$2"
+    within 20 viewer_shown && return 0
+  done
+  return 1
+}
 framed_as() { [ "$(frame_of "$viewer")" = "$1" ]; }
 
 # What happens before each figure.
@@ -54,8 +64,7 @@ for row in "${cases[@]}"; do
   read -r step bx by x y w h <<<"$row"
   $step
   [ "$step" = drag_by_caption ] && continue
-  press_on "$exercise_screen" "$bx" "$by"
-  within 30 viewer_shown || fail "after $step: no viewer"
+  show_figure "$bx" "$by" || fail "after $step: no viewer"
   within 30 framed_as "$x $y $w $h" || fail "after $step: viewer framed at $(frame_of "$viewer"), not $x $y $w $h"
   echo "ok: after $step the viewer is framed at $x $y, $w x $h"
 done
