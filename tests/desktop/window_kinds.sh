@@ -16,6 +16,8 @@ start_program "$program" "$tree"
 kinds=()
 check_kind() {
   local title=$1 must=$2 mustnot=$3 owned=$4 win actions a
+  # A window the program has shown is mapped once the window manager has framed it.
+  within 30 shown "$title" || fail "no window titled '$title'"
   win=$(window_of "$title")
   within 30 eval '[ -n "$(actions_of "$win")" ]' || fail "'$title' has no allowed actions"
   actions=" $(actions_of "$win") "
@@ -39,6 +41,7 @@ exit_menu_item "$start_screen" 2
 within 30 shown "$box" || fail "no short error box"
 check_kind "$box" "CLOSE MOVE" "$never" owned
 # The caption "Келмора DELPHI" in the title bar's bold font, the window icon and the close box.
+within 30 frame_of "$(window_of "$box")" >/dev/null || fail "the short error box has no frame"
 read -r x y w h <<<"$(frame_of "$(window_of "$box")")"
 [ "$w" -ge 185 ] || fail "the short error box is $w px wide, too narrow for its caption"
 press_keys_in "$box" Return
