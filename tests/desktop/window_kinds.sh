@@ -16,10 +16,9 @@ start_program "$program" "$tree"
 kinds=()
 check_kind() {
   local title=$1 must=$2 mustnot=$3 owned=$4 win actions a
-  # A window the program has shown is mapped once the window manager has framed it.
-  within 30 shown "$title" || fail "no window titled '$title'"
+  # The window is looked up anew on every try: it may not yet be shown, or shown only later.
+  within 30 eval '[ -n "$(actions_of "$(window_of "$title")")" ]' || fail "'$title' has no allowed actions"
   win=$(window_of "$title")
-  within 30 eval '[ -n "$(actions_of "$win")" ]' || fail "'$title' has no allowed actions"
   actions=" $(actions_of "$win") "
   for a in $must; do [[ $actions == *" $a "* ]] || fail "'$title' cannot $a:$actions"; done
   for a in $mustnot; do [[ $actions != *" $a "* ]] || fail "'$title' offers $a:$actions"; done

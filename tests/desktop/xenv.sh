@@ -30,7 +30,12 @@ within() {
   done
 }
 
-fail() { echo "FAIL: $*"; [ -f "$work/program.log" ] && cat "$work/program.log"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -n "${DISPLAY:-}" ] && ! wm_running && echo "(the window manager no longer runs)"
+  [ -f "$work/program.log" ] && cat "$work/program.log"
+  exit 1
+}
 
 # Starts the X server and the window manager; DISPLAY is set afterwards.
 start_desktop() {
