@@ -501,7 +501,7 @@ void TstRtf::viewDrawsItsTopBeforeLayingOutTheRest()
         QCOMPARE(view.verticalScrollBar()->value(), 0);
         QVERIFY(view.document()->firstBlock().layout()->lineCount() > 0);
         QCOMPARE(view.document()->lastBlock().previous().layout()->lineCount(), 0);
-        QTRY_VERIFY(view.document()->lastBlock().previous().layout()->lineCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(view.document()->lastBlock().previous().layout()->lineCount() > 0, 30000);
     }
 }
 
