@@ -598,19 +598,18 @@ void TRichEdit::SetText(const QString& text) {
 
 void TRichEdit::LoadFromFile(const QString& path) {
   const QByteArray data = kp::ReadContentFile(path);
-  if (kp::LooksLikeRtf(data) && isReadOnly()) {
-    // A read-only view's caret never inserts, so it can wait at the top while the text goes in.
-    // Moved there afterwards, it would first have the whole article laid out to find where its
-    // end lies, before the first screen could be drawn.
+  const bool rtf = kp::LooksLikeRtf(data);
+  // A read-only view's caret never inserts, so it can wait at the top while the text goes in.
+  // Moved there afterwards, it would first have the whole article laid out to find where its
+  // end lies, before the first screen could be drawn.
+  const bool caretWaits = rtf && isReadOnly();
+  if (caretWaits) {
     QTextCursor top(document());
     top.setKeepPositionOnInsert(true);
     setTextCursor(top);
-    kp::ReadRtf(data, *document(), baseFont_);
-  } else {
-    if (kp::LooksLikeRtf(data)) kp::ReadRtf(data, *document(), baseFont_);
-    // Plain text from Windows is in the Russian ANSI code page.
-    else setPlainText(kp::DecodeCodePage(1251, data));
-    moveCursor(QTextCursor::Start);
   }
+  if (rtf) kp::ReadRtf(data, *document(), baseFont_);
+  else setPlainText(kp::DecodeCodePage(1251, data));  // plain text from Windows: the Russian ANSI page
+  if (!caretWaits) moveCursor(QTextCursor::Start);
   verticalScrollBar()->setValue(0);
 }

@@ -44,8 +44,7 @@ class Box : public QMessageBox {
     QMessageBox::showEvent(event);  // settles the box's size
     QWindow* window = windowHandle();
     if (!window) return;
-    TForm* owner = Application ? Application->ActiveForm() : nullptr;
-    window->setTransientParent(owner && owner->isVisible() ? owner->windowHandle() : nullptr);
+    window->setTransientParent(OwnerWindow());
     kp::DescribeWindow(window, kp::WindowKind::Box);
     const QMargins m = kp::FrameExtents(window, true).value_or(window->frameMargins());
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -269,9 +269,12 @@ void TForm::SetVisible(bool visible) {
 void TForm::SetOwner() {
   // A small window stays above the screen that opened it.
   if (KindOf(border_, icons_) == kp::WindowKind::Screen || !windowHandle()) return;
+  windowHandle()->setTransientParent(OwnerWindow(this));
+}
+
+QWindow* OwnerWindow(const QWidget* self) {
   TForm* owner = Application ? Application->ActiveForm() : nullptr;
-  const bool ownerFit = owner && owner != this && owner->isVisible() && owner->windowHandle();
-  windowHandle()->setTransientParent(ownerFit ? owner->windowHandle() : nullptr);
+  return owner && owner != self && owner->isVisible() ? owner->windowHandle() : nullptr;
 }
 
 QWidget* TForm::FirstInTabOrder() const {

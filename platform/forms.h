@@ -11,6 +11,7 @@
 
 class TMainMenu;
 class TButton;
+class QWindow;
 
 using TNotifyEvent = std::function<void(QObject* sender)>;
 
@@ -115,3 +116,7 @@ class TForm : public QWidget {
   bool frameAsked_ = false;
   bool frameTold_ = false;     // the window manager told the frame before the first showing
 };
+
+// The window of the active form, which a small window or a box opened from it stays above; null
+// when there is none to stay above, or when that form is `self`.
+QWindow* OwnerWindow(const QWidget* self = nullptr);
