@@ -5,6 +5,8 @@
 #include "picture_codecs.h"
 #include "rtf_reader.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -16,6 +18,7 @@
 #include <QMenuBar>
 #include <QMovie>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -598,18 +601,20 @@ void TRichEdit::SetText(const QString& text) {
 
 void TRichEdit::LoadFromFile(const QString& path) {
   const QByteArray data = kp::ReadContentFile(path);
-  const bool rtf = kp::LooksLikeRtf(data);
-  // A read-only view's caret never inserts, so it can wait at the top while the text goes in.
-  // Moved there afterwards, it would first have the whole article laid out to find where its
-  // end lies, before the first screen could be drawn.
-  const bool caretWaits = rtf && isReadOnly();
-  if (caretWaits) {
-    QTextCursor top(document());
-    top.setKeepPositionOnInsert(true);
-    setTextCursor(top);
-  }
-  if (rtf) kp::ReadRtf(data, *document(), baseFont_);
-  else setPlainText(kp::DecodeCodePage(1251, data));  // plain text from Windows: the Russian ANSI page
-  if (!caretWaits) moveCursor(QTextCursor::Start);
+  // The text goes into a document of its own, which the view takes only when it is whole: the
+  // view then starts with its caret at the top and nothing selected, and lays out only its first
+  // screen before drawing it, the rest when idle. Filled in place, the view's caret would have to
+  // be kept at the top during the insertion, and its anchor would end up at the end of the text:
+  // the whole article selected, and laid out at every change of focus.
+  auto fresh = std::make_unique<QTextDocument>(this);
+  fresh->setUndoRedoEnabled(false);
+  fresh->setDefaultFont(baseFont_);
+  if (kp::LooksLikeRtf(data)) kp::ReadRtf(data, *fresh, baseFont_);
+  else fresh->setPlainText(kp::DecodeCodePage(1251, data));  // plain text from Windows: the Russian ANSI page
+  // The view's first document belongs to its text control, which deletes it when replaced; the
+  // ones loaded here are ours.
+  const QPointer<QTextDocument> previous = document();
+  setDocument(fresh.release());
+  if (previous && previous->parent() == this) delete previous;
   verticalScrollBar()->setValue(0);
 }

@@ -7,10 +7,12 @@
 #include "KelSprav.h"
 #include "KelSreda.h"
 #include "KelTop03.h"
+#include "KelUtil.h"
 #include "frame.h"
 #include "harness.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
@@ -44,6 +46,15 @@ TRichEdit* ViewOf(ScreenId id) {
 void ShowScreen(ScreenId id) {
   Form1->SetVisible(false);
   ScreenFor(id)->SetVisible(true);
+  QCoreApplication::processEvents();
+}
+
+void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+// Exercise 2:11 chosen as a pupil chooses it, its listing opened.
+void OpenExercise211() {
+  ShowScreen(ScreenId::Form5);
+  Click(Form5->ExercisePanels[15 + 10]);
   QCoreApplication::processEvents();
 }
 
@@ -227,6 +238,62 @@ class LooksTest : public QObject {
     QVERIFY(!QApplication::activePopupWidget());
     for (QWidget* w : QApplication::topLevelWidgets())
       QVERIFY2(!(qobject_cast<QMenu*>(w) && w->isVisible()), qPrintable(w->objectName()));
+  }
+
+  // Every text a view loads is shown as written, not selected: caret at the top, nothing in the
+  // highlight colour, whether it is a welcome text, an article, the instructions or a listing.
+  void nothingSelected_data() {
+    QTest::addColumn<QString>("what");
+    for (const char* w : {"Form36 welcome", "Form36 article", "Form37 article", "Form38 article", "Form59 welcome",
+                          "Form59 article", "Form35 instructions", "AboutBox3 listing"})
+      QTest::newRow(w) << w;
+  }
+  void nothingSelected() {
+    QFETCH(QString, what);
+    TRichEdit* view = nullptr;
+    if (what.startsWith(u"Form35") || what.startsWith(u"AboutBox3")) {
+      OpenExercise211();
+      QVERIFY(Form35->Visible());
+      view = Form35->RichEdit1;
+      if (what.startsWith(u"AboutBox3")) {
+        Click(Form35->BitBtn5);  // "ЛИСТИНГ ПРОГРАММЫ"
+        QVERIFY(AboutBox3->Visible());
+        view = AboutBox3->RichEdit1;
+      }
+    } else {
+      const ScreenId id = what.startsWith(u"Form36")   ? ScreenId::Form36
+                          : what.startsWith(u"Form37") ? ScreenId::Form37
+                          : what.startsWith(u"Form38") ? ScreenId::Form38
+                                                       : ScreenId::Form59;
+      ShowScreen(id);
+      view = ViewOf(id);
+      if (what.endsWith(u"article")) {
+        if (id == ScreenId::Form59) Click(Form59->PagePanels[0]);
+        else Click(static_cast<TArticleScreen*>(ScreenFor(id))->ArticlePanels[1]);
+      }
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(view->toPlainText().size() > 20);
+    const QImage image = view->viewport()->grab().toImage();
+    const QRgb highlight = view->palette().color(QPalette::Highlight).rgb();
+    QCOMPARE(Colours(image, image.rect()).value(highlight | 0xFF000000u), 0);
+    QVERIFY(!view->textCursor().hasSelection());
+    QCOMPARE(view->textCursor().position(), 0);
+  }
+
+  // "СКОПИРОВАТЬ ТЕКСТ" copies what the pupil selected, and nothing when nothing is.
+  void copyButtonCopiesTheSelection() {
+    OpenExercise211();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    Click(Form35->BitBtn4);
+    QCOMPARE(clipboard->text(), QStringLiteral("before"));
+    TRichEdit* view = Form35->RichEdit1;
+    QTextCursor five = view->textCursor();
+    five.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 5);
+    view->setTextCursor(five);
+    Click(Form35->BitBtn4);
+    QCOMPARE(clipboard->text(), view->toPlainText().left(5));
   }
 
   // The article icon lies in its image's top-left corner, as the image does not centre it.

@@ -498,6 +498,7 @@ void TstRtf::viewDrawsItsTopBeforeLayingOutTheRest()
         view.LoadFromFile(path);
         view.viewport()->repaint();
         QCOMPARE(view.textCursor().position(), 0);
+        QVERIFY(!view.textCursor().hasSelection());
         QCOMPARE(view.verticalScrollBar()->value(), 0);
         QVERIFY(view.document()->firstBlock().layout()->lineCount() > 0);
         QCOMPARE(view.document()->lastBlock().previous().layout()->lineCount(), 0);
