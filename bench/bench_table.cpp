@@ -17,7 +17,7 @@
 #include "files.h"
 #include "picture_codecs.h"
 #include "rtf_reader.h"
-#include "processes.h"
+#include "child_processes.h"
 #include "table.h"
 
 #include <QApplication>

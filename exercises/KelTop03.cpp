@@ -1,7 +1,6 @@
 #include "KelTop03.h"
 #include "Ishod.h"
 #include "Karta.h"
-#include "KelLogo.h"
 #include "KelUtil.h"
 #include "KelPict.h"
 #include "processes.h"

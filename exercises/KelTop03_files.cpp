@@ -1,5 +1,4 @@
 // The exercise screen's save button: the exercise's material files into "C:\DELPHIFILES".
-#include "KelLogo.h"
 #include "KelUtil.h"
 #include "KelTop03.h"
 #include "dialogs.h"

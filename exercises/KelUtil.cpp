@@ -1,5 +1,4 @@
 #include "KelUtil.h"
-#include "KelLogo.h"
 
 TForm5* Form5 = nullptr;
 

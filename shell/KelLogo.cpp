@@ -1,7 +1,6 @@
 #include "KelLogo.h"
 
 TForm1* Form1 = nullptr;
-std::array<bool, 120> ExerciseFlags{};
 
 namespace {
 constexpr FontSpec kVersion{.color = clGray};

@@ -24,8 +24,5 @@ class TForm1 : public TScreen {
 
 extern TForm1* Form1;
 
-// The chosen exercise: four series of 30 slots, S:NN in slot (S - 1) * 30 + (NN - 1).
-extern std::array<bool, 120> ExerciseFlags;
-
 // The logos and the disc the start screen loads, for the sample tree.
 std::vector<const char*> StartScreenFiles();

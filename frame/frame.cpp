@@ -1,6 +1,5 @@
 #include "frame.h"
 #include "KelAbot.h"
-#include "KelLogo.h"
 #include "application.h"
 #include "dialogs.h"
 
@@ -39,7 +38,19 @@ constexpr std::array<SectionItem, 5> kSections{{
 }};
 constexpr const char* kExitMenuBitmap = ":/forms/menu_exit.bmp";
 
+// The screens by their place in the window set, as each is created; nothing else needs to know
+// every screen to go from one to another.
+std::array<TScreen*, 8>& Screens() {
+  static std::array<TScreen*, 8> screens{};
+  return screens;
+}
+
+TScreen* MainScreen() { return ScreenFor(ScreenId::Form1); }
 }  // namespace
+
+std::array<bool, 120> ExerciseFlags{};
+
+TScreen* ScreenFor(ScreenId id) { return Screens()[std::size_t(id)]; }
 
 const std::array<FrameSpec, 8> kFrames{{
     {.id = ScreenId::Form1, .name = "Form1", .caption = "Среда программирования DELPHI",
@@ -99,6 +110,7 @@ FormSpec FormFor(const FrameSpec& s) {
 }  // namespace
 
 TScreen::TScreen(const FrameSpec& spec) : TForm(FormFor(spec)), spec_(spec) {
+  Screens()[std::size_t(spec.id)] = this;
   QWidget* c = Client();
   Panel1 = new TPanel(c, {.name = "Panel1", .left = -8, .top = 0, .width = 805, .height = 73,
                           .color = clScrollBar, .outer = TBevelCut::bvNone});
@@ -134,10 +146,12 @@ TScreen::TScreen(const FrameSpec& spec) : TForm(FormFor(spec)), spec_(spec) {
   if (!spec.start) HomeImage->OnClick = [this](QObject*) { SwitchScreen(ScreenId::Form1); };
   OnActivate = [this](QObject* s) { Button1Click(s); };
   OnDeactivate = [this](QObject* s) { Button2Click(s); };
-  if (!spec.start) OnClose = [](QObject*, TCloseAction&) { Form1->Close(); };
+  if (!spec.start) OnClose = [](QObject*, TCloseAction&) { MainScreen()->Close(); };
 }
 
-TScreen::~TScreen() = default;
+TScreen::~TScreen() {
+  if (ScreenFor(spec_.id) == this) Screens()[std::size_t(spec_.id)] = nullptr;
+}
 
 void TScreen::BuildMenu() {
   MainMenu1 = std::make_unique<TMainMenu>();
@@ -222,7 +236,7 @@ void TScreen::SwitchScreen(ScreenId target) {
 
 void TScreen::ConfirmExit(QObject*) {
   MediaPlayer2->Play();
-  if (ConfirmYesNo(QStringLiteral("Вы хотите выйти из программы?")) == mrYes) Form1->Close();
+  if (ConfirmYesNo(QStringLiteral("Вы хотите выйти из программы?")) == mrYes) MainScreen()->Close();
 }
 
 void TScreen::ShowAbout(QObject*) { AboutBox->SetVisible(true); }

@@ -31,17 +31,3 @@ void StartKelmora(TApplication& app) {
   app.CreateForm(Form38);
   app.CreateForm(Form59);
 }
-
-TScreen* ScreenFor(ScreenId id) {
-  switch (id) {
-    case ScreenId::Form1: return Form1;
-    case ScreenId::Form2: return Form2;
-    case ScreenId::Form5: return Form5;
-    case ScreenId::Form35: return Form35;
-    case ScreenId::Form36: return Form36;
-    case ScreenId::Form37: return Form37;
-    case ScreenId::Form38: return Form38;
-    case ScreenId::Form59: return Form59;
-  }
-  return Form1;
-}

@@ -1,4 +1,4 @@
-#include "processes.h"
+#include "child_processes.h"
 
 #include <algorithm>
 #include <chrono>

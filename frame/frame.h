@@ -109,7 +109,12 @@ class TScreen : public TForm {
 
 // The eight screens in the order of the window set.
 extern const std::array<FrameSpec, 8> kFrames;
+// The screen of that place, once created; the start screen is the program's main window.
 TScreen* ScreenFor(ScreenId id);
+
+// The chosen exercise: four series of 30 slots, S:NN in slot (S - 1) * 30 + (NN - 1). The chooser
+// writes it, the exercise screen reads it.
+extern std::array<bool, 120> ExerciseFlags;
 
 // The content files the frame opens, for the sample tree.
 std::vector<const char*> FrameSoundFiles();
