@@ -279,7 +279,7 @@ QString InstructionFile(int series, int number) {
   return QStringLiteral("doc\\upr\\upr%1\\upr%2.rtf").arg(series).arg(number, 2, 10, QLatin1Char('0'));
 }
 
-TForm35::TForm35() : TScreen(kFrames[3]) {
+TForm35::TForm35() : TScreen(ScreenId::Form35) {
   QWidget* c = Client();
   Panel10 = new TPanel(c, {.name = "Panel10", .left = 32, .top = 96, .width = 233, .height = 41,
                            .caption = "0:00 НАЗВАНИЕ УПРАЖНЕНИЯ", .color = clMaroon, .inner = TBevelCut::bvLowered,

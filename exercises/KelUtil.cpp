@@ -75,7 +75,7 @@ constexpr std::array<const char*, 4> kHeaderCaptions{"1. ОСНОВЫ  РАБО�
 constexpr int SeriesLeft(int series) { return 40 + 184 * (series - 1); }
 }  // namespace
 
-TForm5::TForm5() : TScreen(kFrames[2]) {
+TForm5::TForm5() : TScreen(ScreenId::Form5) {
   QWidget* c = Client();
   for (std::size_t s = 0; s < SeriesHeaders.size(); ++s)
     SeriesHeaders[s] = new TPanel(c, {.name = kHeaderNames[s], .left = SeriesLeft(int(s) + 1), .top = 96,

@@ -4,7 +4,6 @@
 #include "dialogs.h"
 
 namespace {
-constexpr FontSpec kSans{};
 constexpr FontSpec kMaker{.color = clMaroon, .bold = true};
 constexpr FontSpec kProduct{.color = clOlive, .bold = true};
 constexpr FontSpec kTitle{.name = "Arial", .height = -13, .color = clTeal, .bold = true};
@@ -22,19 +21,19 @@ struct PlayerFile {
   std::unique_ptr<kp::TMediaPlayer> TScreen::*slot;
 };
 const std::array<PlayerFile, 3> kPlayerFiles{{
-    {kNotify, "MediaPlayer1", "sound/notify.wav", &TScreen::MediaPlayer1},
-    {kDing, "MediaPlayer2", "sound/ding.wav", &TScreen::MediaPlayer2},
-    {kRec, "MediaPlayer3", "sound/rec.wav", &TScreen::MediaPlayer3},
+    {.bit = kNotify, .name = "MediaPlayer1", .file = "sound/notify.wav", .slot = &TScreen::MediaPlayer1},
+    {.bit = kDing, .name = "MediaPlayer2", .file = "sound/ding.wav", .slot = &TScreen::MediaPlayer2},
+    {.bit = kRec, .name = "MediaPlayer3", .file = "sound/rec.wav", .slot = &TScreen::MediaPlayer3},
 }};
 
 // Every top-level item carries a small bitmap stored with the form; the subitems carry none.
 struct SectionItem { const char* name; const char* caption; ScreenId target; const char* bitmap; };
 constexpr std::array<SectionItem, 5> kSections{{
-    {"N25", "Среда Delphi", ScreenId::Form36, ":/forms/menu_environment.bmp"},
-    {"N1", "Object Pascal", ScreenId::Form37, ":/forms/menu_language.bmp"},
-    {"N2", "Упражнения", ScreenId::Form5, ":/forms/menu_exercises.bmp"},
-    {"N3", "Справочники", ScreenId::Form38, ":/forms/menu_reference.bmp"},
-    {"N4", "Библиотека VCL", ScreenId::Form59, ":/forms/menu_library.bmp"},
+    {.name = "N25", .caption = "Среда Delphi", .target = ScreenId::Form36, .bitmap = ":/forms/menu_environment.bmp"},
+    {.name = "N1", .caption = "Object Pascal", .target = ScreenId::Form37, .bitmap = ":/forms/menu_language.bmp"},
+    {.name = "N2", .caption = "Упражнения", .target = ScreenId::Form5, .bitmap = ":/forms/menu_exercises.bmp"},
+    {.name = "N3", .caption = "Справочники", .target = ScreenId::Form38, .bitmap = ":/forms/menu_reference.bmp"},
+    {.name = "N4", .caption = "Библиотека VCL", .target = ScreenId::Form59, .bitmap = ":/forms/menu_library.bmp"},
 }};
 constexpr const char* kExitMenuBitmap = ":/forms/menu_exit.bmp";
 
@@ -52,7 +51,7 @@ std::array<bool, 120> ExerciseFlags{};
 
 TScreen* ScreenFor(ScreenId id) { return Screens()[std::size_t(id)]; }
 
-const std::array<FrameSpec, 8> kFrames{{
+constexpr std::array<FrameSpec, 8> kFrames{{
     {.id = ScreenId::Form1, .name = "Form1", .caption = "Среда программирования DELPHI",
      .title = "ПРОГРАММИРОВАНИЕ В СРЕДЕ DELPHI", .titleLeft = 400, .titleWidth = 0, .footer = "Panel2",
      .nav = "Panel3", .navCaption = "НАЧАТЬ", .navTarget = ScreenId::Form2, .leftStrip = "Panel4",
@@ -91,6 +90,13 @@ const std::array<FrameSpec, 8> kFrames{{
      .leftStrip = "Panel7", .rightStrip = "Panel8", .players = kNotify | kDing, .aboutItem = "N9",
      .exitItem = "N10", .font = {.color = clWhite, .bold = true}},
 }};
+// A screen's frame is found by its place in the window set.
+static_assert([] {
+  for (std::size_t i = 0; i < kFrames.size(); ++i)
+    if (kFrames[i].id != ScreenId(i)) return false;
+  return true;
+}());
+
 static_assert(kFrames.size() == 8, "eight full-size screens");
 
 TColor DarkenColor(TColor color, std::uint8_t percent) {
@@ -109,7 +115,8 @@ FormSpec FormFor(const FrameSpec& s) {
 }
 }  // namespace
 
-TScreen::TScreen(const FrameSpec& spec) : TForm(FormFor(spec)), spec_(spec) {
+TScreen::TScreen(ScreenId id) : TForm(FormFor(kFrames[std::size_t(id)])), spec_(kFrames[std::size_t(id)]) {
+  const FrameSpec& spec = spec_;
   Screens()[std::size_t(spec.id)] = this;
   QWidget* c = Client();
   Panel1 = new TPanel(c, {.name = "Panel1", .left = -8, .top = 0, .width = 805, .height = 73,

@@ -53,11 +53,10 @@ TColor DarkenColor(TColor color, std::uint8_t percent);
 class TScreen : public TForm {
   Q_OBJECT
  public:
-  explicit TScreen(const FrameSpec& spec);
+  explicit TScreen(ScreenId id);
   ~TScreen() override;
 
   ScreenId Id() const { return spec_.id; }
-  const FrameSpec& Spec() const { return spec_; }
 
   // Frame controls, named as on the screens.
   TPanel* Panel1;        // header

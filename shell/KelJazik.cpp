@@ -5,55 +5,43 @@ TForm37* Form37 = nullptr;
 
 namespace {
 constexpr std::array<ArticleSpec, 12> kLanguageArticles{{
-    {"Panel3", "Основные понятия языка", "doc\\topic\\jazik\\jaz01.rtf", 1,
-     "ОСНОВНЫЕ ПОНЯТИЯ ЯЗЫКА ПРОГРАММИРОВАНИЯ OBJECT PASCAL", 0, false, false},
-    {"Panel4", " Константы и переменные", "doc\\topic\\jazik\\jaz02.rtf", 2,
-     "ИСПОЛЬЗОВАНИЕ КОНСТАНТ И ПЕРЕМЕННЫХ ДЛЯ ХРАНЕНИЯ ДАННЫХ", 0, false, false},
-    {"Panel10", "Простые типы данных", "doc\\topic\\jazik\\jaz03.rtf", 3, "ПРОСТЫЕ ТИПЫ ДАННЫХ ЯЗЫКА OBJECT PASCAL", 0,
-     false, false},
-    {"Panel11", "Структурированные типы данных", "doc\\topic\\jazik\\jaz04.rtf", 4,
-     "СТРУКТУИРОВАННЫЕ ТИПЫ ДАННЫХ ЯЗЫКА OBJECT PASCAL", 0, false, false},
-    {"Panel12", "Выражения и операции", "doc\\topic\\jazik\\jaz05.rtf", 5, "ОПЕРАЦИИ И ВЫРАЖЕНИЯ В ЯЗЫКЕ OBJECT PASCAL",
-     0, false, false},
-    {"Panel13", "Простые операторы", "doc\\topic\\jazik\\jaz06.rtf", 6, "ВИДЫ ПРОСТЫХ ОПЕРАТОРОВ В ЯЗЫКЕ OBJECT PASCAL",
-     0, false, false},
-    {"Panel14", "Структурированные операторы", "doc\\topic\\jazik\\jaz07.rtf", 7,
-     "ВИДЫ СТРУКТУИРОВАННЫХ ОПЕРАТОРОВ В ЯЗЫКЕ OBJECT PASCAL", 0, false, false},
-    {"Panel15", "Процедуры и Функции", "doc\\topic\\jazik\\jaz08.rtf", 8,
-     "ПОНЯТИЯ ПРОЦЕДУРЫ И ФУНКЦИИ ЯЗЫКА OBJECT PASCAL", 0, false, false},
-    {"Panel16", "Идеология ООП", "doc\\topic\\jazik\\jaz09.rtf", 9,
-     "ИДЕОЛОГИЯ ОБЪЕКТНО-ОРИЕНТИРОВАННОГО ПРОГРАММИРОВАНИЯ", 0, false, false},
-    {"Panel17", "Классы и Объекты", "doc\\topic\\jazik\\jaz10.rtf", 10,
-     "КЛАССЫ И ОБЪЕКТЫ В ОБЪЕКТНО-ОРИЕНТИРОВАННОМ ПРОГРАММИРОВАНИИ", 0, false, false},
-    {"Panel20", "Поля, Свойства, Методы ", "doc\\topic\\jazik\\jaz11.rtf", 11,
-     "ПОНЯТИЯ ПОЛЕЙ, СВОЙСТВ И МЕТОДОВ В ПРОГРАММИРОВАНИИ", 0, false, false},
-    {"Panel21", "Библиотека компонентов VCL", "doc\\topic\\jazik\\jaz12.rtf", 12,
-     "БИБЛИОТЕКА ВИЗУАЛЬНЫХ КОМПОНЕНТОВ СИСТЕМЫ DELPHI (VCL)", 0, false, false},
+    {.panel = "Panel3", .caption = "Основные понятия языка", .file = "doc\\topic\\jazik\\jaz01.rtf", .number = 1, .title = "ОСНОВНЫЕ ПОНЯТИЯ ЯЗЫКА ПРОГРАММИРОВАНИЯ OBJECT PASCAL"},
+    {.panel = "Panel4", .caption = " Константы и переменные", .file = "doc\\topic\\jazik\\jaz02.rtf", .number = 2, .title = "ИСПОЛЬЗОВАНИЕ КОНСТАНТ И ПЕРЕМЕННЫХ ДЛЯ ХРАНЕНИЯ ДАННЫХ"},
+    {.panel = "Panel10", .caption = "Простые типы данных", .file = "doc\\topic\\jazik\\jaz03.rtf", .number = 3, .title = "ПРОСТЫЕ ТИПЫ ДАННЫХ ЯЗЫКА OBJECT PASCAL"},
+    {.panel = "Panel11", .caption = "Структурированные типы данных", .file = "doc\\topic\\jazik\\jaz04.rtf", .number = 4, .title = "СТРУКТУИРОВАННЫЕ ТИПЫ ДАННЫХ ЯЗЫКА OBJECT PASCAL"},
+    {.panel = "Panel12", .caption = "Выражения и операции", .file = "doc\\topic\\jazik\\jaz05.rtf", .number = 5, .title = "ОПЕРАЦИИ И ВЫРАЖЕНИЯ В ЯЗЫКЕ OBJECT PASCAL"},
+    {.panel = "Panel13", .caption = "Простые операторы", .file = "doc\\topic\\jazik\\jaz06.rtf", .number = 6, .title = "ВИДЫ ПРОСТЫХ ОПЕРАТОРОВ В ЯЗЫКЕ OBJECT PASCAL"},
+    {.panel = "Panel14", .caption = "Структурированные операторы", .file = "doc\\topic\\jazik\\jaz07.rtf", .number = 7, .title = "ВИДЫ СТРУКТУИРОВАННЫХ ОПЕРАТОРОВ В ЯЗЫКЕ OBJECT PASCAL"},
+    {.panel = "Panel15", .caption = "Процедуры и Функции", .file = "doc\\topic\\jazik\\jaz08.rtf", .number = 8, .title = "ПОНЯТИЯ ПРОЦЕДУРЫ И ФУНКЦИИ ЯЗЫКА OBJECT PASCAL"},
+    {.panel = "Panel16", .caption = "Идеология ООП", .file = "doc\\topic\\jazik\\jaz09.rtf", .number = 9, .title = "ИДЕОЛОГИЯ ОБЪЕКТНО-ОРИЕНТИРОВАННОГО ПРОГРАММИРОВАНИЯ"},
+    {.panel = "Panel17", .caption = "Классы и Объекты", .file = "doc\\topic\\jazik\\jaz10.rtf", .number = 10, .title = "КЛАССЫ И ОБЪЕКТЫ В ОБЪЕКТНО-ОРИЕНТИРОВАННОМ ПРОГРАММИРОВАНИИ"},
+    {.panel = "Panel20", .caption = "Поля, Свойства, Методы ", .file = "doc\\topic\\jazik\\jaz11.rtf", .number = 11, .title = "ПОНЯТИЯ ПОЛЕЙ, СВОЙСТВ И МЕТОДОВ В ПРОГРАММИРОВАНИИ"},
+    {.panel = "Panel21", .caption = "Библиотека компонентов VCL", .file = "doc\\topic\\jazik\\jaz12.rtf", .number = 12, .title = "БИБЛИОТЕКА ВИЗУАЛЬНЫХ КОМПОНЕНТОВ СИСТЕМЫ DELPHI (VCL)"},
 }};
 
 struct DiagramButton { PanelSpec panel; std::size_t diagram; };
 // Left to right on the row below the article view.
 constexpr std::array<DiagramButton, 4> kDiagramButtons{{
-    {{.name = "Panel24", .left = 296, .top = 472, .width = 105, .height = 17, .caption = "ТИПЫ ДАННЫХ",
-      .inner = TBevelCut::bvLowered}, 2},
-    {{.name = "Panel25", .left = 416, .top = 472, .width = 105, .height = 17, .caption = "ОПЕРАТОРЫ",
-      .inner = TBevelCut::bvLowered}, 3},
-    {{.name = "Panel22", .left = 536, .top = 472, .width = 105, .height = 17, .caption = "КЛАССЫ PASCAL",
-      .inner = TBevelCut::bvLowered}, 0},
-    {{.name = "Panel23", .left = 656, .top = 472, .width = 105, .height = 17, .caption = "КЛАССЫ VCL",
-      .inner = TBevelCut::bvLowered}, 1},
+    {.panel = {.name = "Panel24", .left = 296, .top = 472, .width = 105, .height = 17, .caption = "ТИПЫ ДАННЫХ",
+      .inner = TBevelCut::bvLowered}, .diagram = 2},
+    {.panel = {.name = "Panel25", .left = 416, .top = 472, .width = 105, .height = 17, .caption = "ОПЕРАТОРЫ",
+      .inner = TBevelCut::bvLowered}, .diagram = 3},
+    {.panel = {.name = "Panel22", .left = 536, .top = 472, .width = 105, .height = 17, .caption = "КЛАССЫ PASCAL",
+      .inner = TBevelCut::bvLowered}, .diagram = 0},
+    {.panel = {.name = "Panel23", .left = 656, .top = 472, .width = 105, .height = 17, .caption = "КЛАССЫ VCL",
+      .inner = TBevelCut::bvLowered}, .diagram = 1},
 }};
 }  // namespace
 
 const std::array<FigureSpec, 4> kLanguageDiagrams{{
-    {0, 0, "   Иерархия классов Object Pascal (фрагмент)", "doc\\topic\\jazik\\picture\\pic01.bmp", 639, 366, 602, 302},
-    {0, 0, "   Иерархия базовых классов VCL", "doc\\topic\\jazik\\picture\\pic02.bmp", 365, 392, 328, 328},
-    {0, 0, "   Структура типов данных языка Object Pascal", "doc\\topic\\jazik\\picture\\pic03.bmp", 591, 466, 554, 402},
-    {0, 0, "   Виды операторов языка Object Pascal", "doc\\topic\\jazik\\picture\\pic04.bmp", 731, 363, 694, 301},
+    {.title = "   Иерархия классов Object Pascal (фрагмент)", .file = "doc\\topic\\jazik\\picture\\pic01.bmp", .W = 639, .H = 366, .w = 602, .h = 302},
+    {.title = "   Иерархия базовых классов VCL", .file = "doc\\topic\\jazik\\picture\\pic02.bmp", .W = 365, .H = 392, .w = 328, .h = 328},
+    {.title = "   Структура типов данных языка Object Pascal", .file = "doc\\topic\\jazik\\picture\\pic03.bmp", .W = 591, .H = 466, .w = 554, .h = 402},
+    {.title = "   Виды операторов языка Object Pascal", .file = "doc\\topic\\jazik\\picture\\pic04.bmp", .W = 731, .H = 363, .w = 694, .h = 301},
 }};
 
 const ArticleScreenSpec kLanguageScreen{
-    .frame = 5,
+    .screen = ScreenId::Form37,
     .flag = {.name = "Image3", .left = 25, .top = 9, .width = 33, .height = 33},
     .smile = {.name = "Image4", .left = 25, .top = 18, .width = 33, .height = 33},
     .hideWithScreen = false,

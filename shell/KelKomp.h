@@ -17,7 +17,7 @@ struct ComponentPage {
   const char* kind;
   const char* groupCaption;
   const char* overview;
-  bool focusArticle;  // the DIALOGS page puts the focus into the article
+  bool focusArticle = false;  // the DIALOGS page puts the focus into the article
   std::span<const char* const> captions;  // the slot captions of positions 1 to n
 };
 
@@ -36,7 +36,7 @@ struct ComponentArticle {
   int page;      // 1 to 9
   int position;  // 1 to n
   const char* itemTitle;
-  const char* kind;  // only on the TComponent page
+  const char* kind = "";  // only on the TComponent page
   const char* file;
 };
 

@@ -8,16 +8,16 @@ constexpr FontSpec kVersion{.color = clGray};
 struct Logo { ImageSpec image; const char* file; };
 // In the order the creation step loads them.
 constexpr std::array<Logo, 5> kLogos{{
-    {{.name = "Image1", .left = 192, .top = 80, .width = 417, .height = 369, .center = true,
-      .proportional = true, .transparent = true}, "xmages\\logo\\logo.bmp"},
-    {{.name = "Image2", .left = 32, .top = 88, .width = 137, .height = 169, .center = true,
-      .proportional = true, .transparent = true}, "xmages\\logo\\delphi.bmp"},
-    {{.name = "Image6", .left = 32, .top = 368, .width = 153, .height = 105, .center = true,
-      .proportional = true, .transparent = true}, "xmages\\logo\\delphi2.bmp"},
-    {{.name = "Image4", .left = 640, .top = 344, .width = 113, .height = 129, .center = true,
-      .proportional = true, .transparent = true}, "xmages\\logo\\delphi3.bmp"},
-    {{.name = "Image3", .left = 608, .top = 200, .width = 169, .height = 97, .proportional = true,
-      .transparent = true}, "xmages\\logo\\borland.bmp"},
+    {.image = {.name = "Image1", .left = 192, .top = 80, .width = 417, .height = 369, .center = true,
+      .proportional = true, .transparent = true}, .file = "xmages\\logo\\logo.bmp"},
+    {.image = {.name = "Image2", .left = 32, .top = 88, .width = 137, .height = 169, .center = true,
+      .proportional = true, .transparent = true}, .file = "xmages\\logo\\delphi.bmp"},
+    {.image = {.name = "Image6", .left = 32, .top = 368, .width = 153, .height = 105, .center = true,
+      .proportional = true, .transparent = true}, .file = "xmages\\logo\\delphi2.bmp"},
+    {.image = {.name = "Image4", .left = 640, .top = 344, .width = 113, .height = 129, .center = true,
+      .proportional = true, .transparent = true}, .file = "xmages\\logo\\delphi3.bmp"},
+    {.image = {.name = "Image3", .left = 608, .top = 200, .width = 169, .height = 97, .proportional = true,
+      .transparent = true}, .file = "xmages\\logo\\borland.bmp"},
 }};
 static_assert(kLogos.size() == 5);
 
@@ -31,7 +31,7 @@ constexpr const char* kDiscFile = "xmages\\logo\\disc.gif";
 }  // namespace
 
 
-TForm1::TForm1() : TScreen(kFrames[0]) {
+TForm1::TForm1() : TScreen(ScreenId::Form1) {
   QWidget* c = Client();
   Image1 = new TImage(c, kLogos[0].image);
   Image2 = new TImage(c, kLogos[1].image);

@@ -9,22 +9,22 @@ constexpr const char* kGlyph = ":/forms/glyph.bmp";
 struct SectionButton { ButtonSpec button; ScreenId target; };
 // In keyboard order: left column, right column, then the one below.
 constexpr std::array<SectionButton, 5> kButtons{{
-    {{.name = "BitBtn1", .left = 48, .top = 128, .width = 249, .height = 73,
-      .caption = "СРЕДА ПРОГРАМИРОВАНИЯ DELPHI", .font = kSection, .glyph = kGlyph}, ScreenId::Form36},
-    {{.name = "BitBtn6", .left = 48, .top = 264, .width = 249, .height = 73,
-      .caption = "ПРОГРАММИРУЕМ В СРЕДЕ  DELPHI", .font = kSection, .glyph = kGlyph}, ScreenId::Form5},
-    {{.name = "BitBtn7", .left = 496, .top = 264, .width = 249, .height = 73,
-      .caption = "ДОПОЛНИТЕЛЬНЫЕ СПРАВОЧНИКИ", .font = kSection, .glyph = kGlyph}, ScreenId::Form38},
-    {{.name = "BitBtn9", .left = 496, .top = 128, .width = 249, .height = 73,
-      .caption = "ОПИСАНИЕ ЯЗЫКА  OBJECT PASCAL", .font = kSection, .glyph = kGlyph}, ScreenId::Form37},
-    {{.name = "BitBtn8", .left = 272, .top = 384, .width = 249, .height = 73,
-      .caption = "БИБЛИОТЕКА КОМПОНЕНТОВ  VCL", .font = kSection, .glyph = kGlyph}, ScreenId::Form59},
+    {.button = {.name = "BitBtn1", .left = 48, .top = 128, .width = 249, .height = 73,
+      .caption = "СРЕДА ПРОГРАМИРОВАНИЯ DELPHI", .font = kSection, .glyph = kGlyph}, .target = ScreenId::Form36},
+    {.button = {.name = "BitBtn6", .left = 48, .top = 264, .width = 249, .height = 73,
+      .caption = "ПРОГРАММИРУЕМ В СРЕДЕ  DELPHI", .font = kSection, .glyph = kGlyph}, .target = ScreenId::Form5},
+    {.button = {.name = "BitBtn7", .left = 496, .top = 264, .width = 249, .height = 73,
+      .caption = "ДОПОЛНИТЕЛЬНЫЕ СПРАВОЧНИКИ", .font = kSection, .glyph = kGlyph}, .target = ScreenId::Form38},
+    {.button = {.name = "BitBtn9", .left = 496, .top = 128, .width = 249, .height = 73,
+      .caption = "ОПИСАНИЕ ЯЗЫКА  OBJECT PASCAL", .font = kSection, .glyph = kGlyph}, .target = ScreenId::Form37},
+    {.button = {.name = "BitBtn8", .left = 272, .top = 384, .width = 249, .height = 73,
+      .caption = "БИБЛИОТЕКА КОМПОНЕНТОВ  VCL", .font = kSection, .glyph = kGlyph}, .target = ScreenId::Form59},
 }};
 static_assert(kButtons.size() == 5);
 constexpr const char* kMenuPicture = "xmages\\logo\\delphi2.bmp";
 }  // namespace
 
-TForm2::TForm2() : TScreen(kFrames[1]) {
+TForm2::TForm2() : TScreen(ScreenId::Form2) {
   QWidget* c = Client();
   Image1 = new TImage(c, {.name = "Image1", .left = 328, .top = 168, .width = 145, .height = 137,
                           .center = true, .proportional = true, .transparent = true});

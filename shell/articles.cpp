@@ -14,7 +14,7 @@ constexpr const char* kArticleIcon = ":/forms/article.bmp";
 }  // namespace
 
 TArticleScreen::TArticleScreen(const ArticleScreenSpec& spec)
-    : TScreen(kFrames[spec.frame]), ArticleFlags(std::size_t(spec.flagCount), false), spec_(spec) {
+    : TScreen(spec.screen), ArticleFlags(std::size_t(spec.flagCount), false), spec_(spec) {
   QWidget* c = Client();
   GroupBox1 = new TGroupBox(c, {.name = "GroupBox1", .left = 32, .top = 96, .width = 233, .height = 377,
                                 .color = clCream});

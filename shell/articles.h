@@ -20,18 +20,18 @@ enum FigureButtons : unsigned {
 
 struct FigureButtonSpec {
   PanelSpec panel;
-  bool inGroupBox;  // Panel2 stands inside the list box, the others on the form
+  bool inGroupBox = false;  // Panel2 stands inside the list box, the others on the form
 };
 
 // "Рисунок" inside the list box and "Рисунок 1", "Рисунок 2" on the form, all on the row at Top 432.
 inline constexpr FontSpec kFigureButtonFont{.color = clWhite};
 inline constexpr std::array<FigureButtonSpec, 3> kCommonFigureButtons{{
-    {{.name = "Panel2", .left = 80, .top = 336, .width = 73, .height = 17, .caption = "Рисунок", .color = clOlive,
-      .font = kFigureButtonFont}, true},
-    {{.name = "Panel18", .left = 72, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 1",
-      .color = clOlive, .font = kFigureButtonFont}, false},
-    {{.name = "Panel19", .left = 152, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 2",
-      .color = clOlive, .font = kFigureButtonFont}, false},
+    {.panel = {.name = "Panel2", .left = 80, .top = 336, .width = 73, .height = 17, .caption = "Рисунок", .color = clOlive,
+      .font = kFigureButtonFont}, .inGroupBox = true},
+    {.panel = {.name = "Panel18", .left = 72, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 1",
+      .color = clOlive, .font = kFigureButtonFont}},
+    {.panel = {.name = "Panel19", .left = 152, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 2",
+      .color = clOlive, .font = kFigureButtonFont}},
 }};
 
 struct ArticleSpec {
@@ -40,21 +40,21 @@ struct ArticleSpec {
   const char* file;
   int number;  // NN of the file name: the article's flag is ArticleFlags[NN - 1]
   const char* title;
-  unsigned buttons;
-  bool icon;
-  bool marker;
+  unsigned buttons = 0;  // the figure buttons it shows
+  bool icon = false;     // the article icon stays
+  bool marker = false;   // the wink marker shows
 };
 
 struct FigureSpec {
-  int article;  // the number NN of the article it belongs to
-  unsigned button;
+  int article = 0;      // the number NN of the article it belongs to
+  unsigned button = 0;  // the button that shows it
   const char* title;
   const char* file;
   int W, H, w, h;
 };
 
 struct ArticleScreenSpec {
-  int frame;  // index into kFrames
+  ScreenId screen;
   ImageSpec flag, smile;
   bool hideWithScreen;
   bool hasMarker;

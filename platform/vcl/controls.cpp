@@ -206,11 +206,6 @@ void TPanel::SetColor(TColor color) {
   update();
 }
 
-void TPanel::SetFontColor(TColor color) {
-  fontColor_ = color;
-  update();
-}
-
 void TPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), ToQColor(color_));
@@ -409,7 +404,7 @@ void TImage::paintEvent(QPaintEvent*) {
 
 // --- buttons ----------------------------------------------------------------------------------
 
-TButton::TButton(QWidget* parent, const ButtonSpec& spec) : QPushButton(parent), default_(spec.isDefault) {
+TButton::TButton(QWidget* parent, const ButtonSpec& spec) : QPushButton(parent) {
   setObjectName(Utf8(spec.name));
   setText(Utf8(spec.caption));
   setGeometry(spec.left, spec.top, spec.width, spec.height);
@@ -417,7 +412,7 @@ TButton::TButton(QWidget* parent, const ButtonSpec& spec) : QPushButton(parent),
   setAutoDefault(false);
   setFocusPolicy(Qt::StrongFocus);
   connect(this, &QPushButton::clicked, this, [this] { Dispatch(OnClick, this); });
-  if (default_)
+  if (spec.isDefault)
     if (auto* form = qobject_cast<TForm*>(parent ? parent->window() : nullptr)) form->SetDefaultButton(this);
 }
 

@@ -52,7 +52,6 @@ class TPanel : public QWidget, public TClickable {
   TColor Color() const { return color_; }
   void SetColor(TColor color);
   TColor FontColor() const { return fontColor_; }
-  void SetFontColor(TColor color);
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override { Pressed(e, this); }
@@ -157,12 +156,9 @@ class TButton : public QPushButton {
  public:
   TButton(QWidget* parent, const ButtonSpec& spec);
   TNotifyEvent OnClick;
-  bool Default() const { return default_; }
   void Click();
  protected:
   void keyPressEvent(QKeyEvent* e) override;
- private:
-  bool default_;
 };
 
 class TBitBtn : public TButton {
@@ -211,7 +207,6 @@ class TMenuItem {
   void SetEnabled(bool enabled);
   TNotifyEvent OnClick;
   QAction* Action() const { return action_; }
-  QMenu* Submenu() const { return submenu_; }
   TMenuItem* Add(QString name, QString caption, bool enabled = true);
   const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
   void Click();  // as the pupil's choice of the item

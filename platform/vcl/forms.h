@@ -68,7 +68,6 @@ class TForm : public QWidget {
   bool Visible() const { return shown_; }
   void SetVisible(bool visible);
   void Show() { SetVisible(true); }
-  void Hide() { SetVisible(false); }
   void Close();
   bool Placed() const { return placed_; }
 

@@ -47,7 +47,6 @@ class TStringGrid : public QWidget {
   void SetDefaultRowHeight(int height);
   int GridLineWidth() const { return lineWidth_; }
   TColor Color() const { return color_; }
-  TColor FixedColor() const { return fixedColor_; }
 
   // A cell never written reads as empty. A negative index raises EVclError.
   QString Cells(int col, int row) const;

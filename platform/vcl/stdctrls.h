@@ -45,7 +45,6 @@ class TEdit : public QLineEdit {
   QString Text() const { return text(); }
   void SetText(const QString& text) { setText(text); }
   bool ReadOnly() const { return isReadOnly(); }
-  void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
   TColor Color() const { return color_; }
   // Fires on every change of the text, the program's own included.
   TNotifyEvent OnChange;
