@@ -72,7 +72,8 @@ FUZZ_PACKAGES = clang libclang-rt-dev
 .PHONY: fuzz
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
+	@$(MAKE) --no-print-directory build  # the sample tree the runs also start from
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	      -DKELMORA_TESTS=OFF -DKELMORA_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers content-tree
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
