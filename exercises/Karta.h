@@ -1,15 +1,11 @@
 #pragma once
 // The spare picture window: created with the others, never shown.
-#include "controls.h"
-#include "forms.h"
+#include "picture_box.h"
 
-class TAboutBox2 : public TForm {
+class TAboutBox2 : public TPictureBox {
   Q_OBJECT
  public:
   TAboutBox2();
-  TImage* Image1;
-  TButton* OKButton;
-  void OKButtonClick(QObject* sender);
 };
 
 extern TAboutBox2* AboutBox2;

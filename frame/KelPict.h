@@ -1,14 +1,11 @@
 #pragma once
 // The figure viewer shared by every screen with figures.
-#include "controls.h"
-#include "forms.h"
+#include "picture_box.h"
 
-class TAboutBox1 : public TForm {
+class TAboutBox1 : public TPictureBox {
   Q_OBJECT
  public:
   TAboutBox1();
-  TImage* Image1;
-  TButton* OKButton;  // never shown
 };
 
 extern TAboutBox1* AboutBox1;
