@@ -1,0 +1,284 @@
+#include "document_builder.h"
+
+#include "codepages.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace kp::rtf {
+namespace {
+
+// Keeps out what QTextDocument treats as structure or cannot hold: C0 controls but tab,
+// paragraph separators, frame markers, object replacement characters, lone surrogates.
+void Sanitize(QString& s)
+{
+    QChar* d = s.data();
+    const qsizetype n = s.size();
+    qsizetype w = 0;
+    for (qsizetype r = 0; r < n; ++r) {
+        char16_t c = d[r].unicode();
+        if (c < 0x20 && c != '\t')
+            continue;
+        if (c == 0xFDD0 || c == 0xFDD1)
+            continue;
+        if (c == 0x2029)
+            c = 0x2028;
+        else if (c == 0xFFFC)
+            c = 0xFFFD;
+        else if (QChar::isHighSurrogate(c)) {
+            if (r + 1 < n && d[r + 1].isLowSurrogate()) {
+                d[w++] = QChar(c);
+                d[w++] = d[++r];
+                continue;
+            }
+            c = 0xFFFD;
+        } else if (QChar::isLowSurrogate(c)) {
+            c = 0xFFFD;
+        }
+        d[w++] = QChar(c);
+    }
+    s.resize(w);
+}
+
+}  // namespace
+
+// ---- formats
+
+QTextBlockFormat Formats::block(const ParaState& ps)
+{
+    if (blockCacheValid_ && ps == blockKey_)
+        return blockCache_;
+    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+    QTextBlockFormat f;
+    f.setAlignment(kAlign[ps.align & 3]);
+    // twips to pixels at 96 dpi
+    f.setLeftMargin(ps.left / 15.0);
+    f.setRightMargin(ps.right / 15.0);
+    f.setTextIndent(ps.first / 15.0);
+    f.setTopMargin(ps.before / 15.0);
+    f.setBottomMargin(ps.after / 15.0);
+    blockCache_ = f;
+    blockKey_ = ps;
+    blockCacheValid_ = true;
+    return f;
+}
+
+QTextCharFormat Formats::character(const CharState& cs)
+{
+    // documents alternate between a handful of formats; rebuilding each is the costly part
+    if (generation_ != tables_.generation) {
+        chars_.clear();
+        generation_ = tables_.generation;
+    }
+    for (const auto& [key, format] : chars_) {
+        if (key == cs)
+            return format;
+    }
+    QTextCharFormat f;
+    if (const RtfFace* face = tables_.fonts.face(cs.font >= 0 ? cs.font : tables_.deff, tables_.codePage)) {
+        f.setFontFamilies(face->families);
+        f.setFontStretch(face->stretch);
+    } else {
+        f.setFontFamilies(defaultFamilies_);
+    }
+    f.setFontPointSize(cs.halfPoints / 2.0);
+    f.setFontWeight(cs.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(cs.italic);
+    f.setUnderlineStyle(QTextCharFormat::UnderlineStyle(cs.underline));
+    f.setFontStrikeOut(cs.strike);
+    if (const QColor c = tables_.colors.at(cs.fg); c.isValid())
+        f.setForeground(c);
+    if (const QColor c = tables_.colors.at(cs.bg); c.isValid())
+        f.setBackground(c);
+    if (cs.vertical == 1)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (cs.vertical == 2)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (cs.caps == 1)
+        f.setFontCapitalization(QFont::AllUppercase);
+    else if (cs.caps == 2)
+        f.setFontCapitalization(QFont::SmallCaps);
+    if (cs.link >= 0 && cs.link < qsizetype(tables_.links.size())) {
+        f.setAnchor(true);
+        f.setAnchorHref(tables_.links[size_t(cs.link)]);
+    }
+    if (chars_.size() >= kCacheSize)
+        chars_.erase(chars_.begin());
+    chars_.emplace_back(cs, f);
+    return f;
+}
+
+// ---- the document
+
+DocumentBuilder::DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies)
+    : doc_(doc), cur_(&doc), formats_(tables, std::move(defaultFamilies))
+{
+}
+
+void DocumentBuilder::begin()
+{
+    // Cleared inside the edit block, the document sees one change from empty to whole, as
+    // with setHtml; its layout then lays out what is shown first and the rest when idle,
+    // where a change that also touched the old content is laid out all at once.
+    cur_.beginEditBlock();
+    doc_.clear();
+}
+
+void DocumentBuilder::end()
+{
+    cur_.endEditBlock();
+}
+
+void DocumentBuilder::text(const Group& g, const unsigned char* s, qsizetype len, int cp)
+{
+    qsizetype i = 0;
+    while (i < len) {
+        qsizetype j = i;
+        while (j < len && s[j] >= 0x20)
+            ++j;
+        if (j > i)
+            appendBytes(g, s + i, j - i, cp);
+        if (j < len) {
+            if (s[j] == '\t')
+                character(g, '\t');
+            ++j;  // other C0 bytes, NUL included, carry no text
+        }
+        i = j;
+    }
+}
+
+// ---- runs: characters of one format gathered for a single insertText
+
+void DocumentBuilder::prepareRun(const Group& g)
+{
+    if (chDirty_) {
+        const CharState& cs = g.ch;
+        if (!runValid_ || !(cs == runCh_)) {
+            flushRun(g);
+            runCh_ = cs;
+            runValid_ = true;
+        }
+        chDirty_ = false;
+    }
+    if (pendingCells_ > 0) {
+        decodeBytes();
+        runText_.append(QString(pendingCells_, QLatin1Char('\t')));
+        pendingCells_ = 0;
+    }
+}
+
+// Bytes of one code page stay together until decoded, so that a double-byte character
+// written as two \'xx, or as \'xx and a plain character, is decoded whole.
+void DocumentBuilder::appendBytes(const Group& g, const unsigned char* s, qsizetype len, int cp)
+{
+    prepareRun(g);
+    if (!runBytes_.isEmpty() && cp != runBytesCp_)
+        decodeBytes();
+    runBytesCp_ = cp;
+    runBytes_.append(reinterpret_cast<const char*>(s), len);
+}
+
+void DocumentBuilder::character(const Group& g, char32_t c)
+{
+    prepareRun(g);
+    decodeBytes();
+    if (c > 0xFFFF) {
+        runText_.append(QChar(QChar::highSurrogate(c)));
+        runText_.append(QChar(QChar::lowSurrogate(c)));
+    } else {
+        runText_.append(QChar(char16_t(c)));
+    }
+}
+
+void DocumentBuilder::decodeBytes()
+{
+    if (runBytes_.isEmpty())
+        return;
+    runText_.append(DecodeCodePage(runBytesCp_, runBytes_));
+    runBytes_.resize(0);
+}
+
+void DocumentBuilder::flushRun(const Group& g)
+{
+    decodeBytes();
+    if (runText_.isEmpty())
+        return;
+    Sanitize(runText_);
+    if (!runText_.isEmpty()) {
+        ensureBlock(g);
+        applyBlockFormat(g);
+        cur_.insertText(runText_, formats_.character(runCh_));
+        blockHasText_ = true;
+    }
+    runText_.resize(0);
+}
+
+// ---- paragraphs: a \par opens its block lazily, so a final \par adds no empty line
+
+void DocumentBuilder::ensureBlock(const Group& g)
+{
+    if (!pendingPar_)
+        return;
+    // one call, formats included: cheaper than formatting the block afterwards
+    cur_.insertBlock(formats_.block(g.para), formats_.character(g.ch));
+    pendingPar_ = false;
+    blockPara_ = g.para;
+    blockFormatted_ = true;
+    blockChar_ = g.ch;
+    blockCharValid_ = true;
+    blockHasText_ = false;
+}
+
+void DocumentBuilder::applyBlockFormat(const Group& g)
+{
+    const ParaState& ps = g.para;
+    if (blockFormatted_ && ps == blockPara_)
+        return;
+    cur_.setBlockFormat(formats_.block(ps));
+    blockPara_ = ps;
+    blockFormatted_ = true;
+}
+
+void DocumentBuilder::paragraph(const Group& g)
+{
+    flushRun(g);
+    pendingCells_ = 0;
+    ensureBlock(g);
+    applyBlockFormat(g);  // the properties in force at \par are the paragraph's
+    if (!blockHasText_ && (!blockCharValid_ || !(blockChar_ == g.ch))) {
+        cur_.setBlockCharFormat(formats_.character(g.ch));  // empty lines keep their height
+        blockChar_ = g.ch;
+        blockCharValid_ = true;
+    }
+    pendingPar_ = true;
+}
+
+void DocumentBuilder::finish(const Group& g)
+{
+    flushRun(g);
+    if (!pendingPar_ && blockHasText_)
+        applyBlockFormat(g);
+}
+
+void DocumentBuilder::image(const Group& g, const QImage& image, double width, double height)
+{
+    const QString name = QStringLiteral("rtfimage:%1").arg(++imageCount_);
+    doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(std::clamp(width, 1.0, 16384.0));
+    format.setHeight(std::clamp(height, 1.0, 16384.0));
+    flushRun(g);
+    ensureBlock(g);
+    applyBlockFormat(g);
+    cur_.insertImage(format);
+    blockHasText_ = true;
+}
+
+}  // namespace kp::rtf

@@ -1,0 +1,109 @@
+#pragma once
+
+// Writes the document text into a QTextDocument: runs of one format, paragraphs, pictures.
+
+#include "color_table.h"
+#include "font_table.h"
+#include "state.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include <utility>
+#include <vector>
+
+class QImage;
+class QTextDocument;
+
+namespace kp::rtf {
+
+// What the header and the tables say about the whole document. `generation` changes whenever
+// any of it does, so that what is derived from it can be kept until then.
+struct DocumentTables {
+    FontTable fonts;
+    ColorTable colors;
+    std::vector<QString> links;  // hyperlink targets, by CharState::link
+    int codePage = 1252;
+    int deff = 0;
+    int generation = 0;
+};
+
+// Character and block formats for the reader's states, kept while they repeat.
+class Formats {
+public:
+    Formats(DocumentTables& tables, QStringList defaultFamilies)
+        : tables_(tables), defaultFamilies_(std::move(defaultFamilies))
+    {
+    }
+
+    QTextCharFormat character(const CharState& cs);
+    QTextBlockFormat block(const ParaState& ps);
+
+private:
+    DocumentTables& tables_;
+    QStringList defaultFamilies_;
+    QTextBlockFormat blockCache_;
+    ParaState blockKey_;
+    bool blockCacheValid_ = false;
+    static constexpr size_t kCacheSize = 32;
+    std::vector<std::pair<CharState, QTextCharFormat>> chars_;
+    int generation_ = -1;
+};
+
+class DocumentBuilder {
+public:
+    DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies);
+
+    // Empties the document; what follows reaches its layout as one change, at end().
+    void begin();
+    void end();
+
+    // The character properties in force may have changed.
+    void characterChanged() { chDirty_ = true; }
+
+    // Text of the document in the code page `cp`; C0 controls but tab carry no text.
+    void text(const Group& g, const unsigned char* s, qsizetype len, int cp);
+    void character(const Group& g, char32_t c);
+    void cell() { ++pendingCells_; }
+    void paragraph(const Group& g);
+    void image(const Group& g, const QImage& image, double width, double height);
+    void finish(const Group& g);
+
+    // Pictures inserted so far.
+    int images() const { return imageCount_; }
+
+private:
+    void prepareRun(const Group& g);
+    void appendBytes(const Group& g, const unsigned char* s, qsizetype len, int cp);
+    void decodeBytes();
+    void flushRun(const Group& g);
+    void ensureBlock(const Group& g);
+    void applyBlockFormat(const Group& g);
+
+    QTextDocument& doc_;
+    QTextCursor cur_;
+    Formats formats_;
+    int imageCount_ = 0;
+
+    // current run
+    CharState runCh_;
+    bool runValid_ = false;
+    bool chDirty_ = true;
+    QString runText_;
+    QByteArray runBytes_;
+    int runBytesCp_ = 1252;
+    int pendingCells_ = 0;
+
+    // current block
+    bool pendingPar_ = false;
+    bool blockFormatted_ = false;
+    bool blockHasText_ = false;
+    ParaState blockPara_;
+    CharState blockChar_;  // char format the empty block was given
+    bool blockCharValid_ = false;
+};
+
+}  // namespace kp::rtf

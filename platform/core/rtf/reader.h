@@ -1,0 +1,66 @@
+#pragma once
+
+// The dispatcher: what each control word and each piece of text means in the destination it
+// stands in, handed to the destination's reader or to the document builder.
+
+#include "document_builder.h"
+#include "field.h"
+#include "picture.h"
+#include "shape.h"
+#include "tokenizer.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+class QFont;
+class QTextDocument;
+
+namespace kp::rtf {
+
+class Reader final : private TokenSink {
+public:
+    Reader(QByteArrayView data, QTextDocument& doc, const QFont& font);
+
+    // Reads the document from its root group at `start`; returns a warning, or empty.
+    QString run(qsizetype start);
+
+private:
+    // TokenSink
+    void word(const Keyword* keyword, const Param& param, bool star) override;
+    void text(const unsigned char* s, qsizetype len) override;
+    void character(char32_t c) override;
+    void binary(const unsigned char* s, qsizetype len) override;
+    void escapedBreak() override;
+    void groupClosed(Dest closed) override;
+    int codePage() override;
+
+    Group& top() { return tokenizer_.top(); }
+    CharState& ch()
+    {
+        builder_.characterChanged();
+        return top().ch;
+    }
+
+    void destination(Kw kw);
+    void unicodeWord(Kw kw, const Param& param);
+    void documentWord(Kw kw, const Param& param);
+    void insertPicture();
+    void tablesChanged();
+    void setDocCodePage(int cp);
+
+    Tokenizer tokenizer_;
+    CharState defaultChar_;
+    DocumentTables tables_;
+    DocumentBuilder builder_;
+
+    PictureReader picture_;
+    FieldReader field_;
+    ShapeReader shape_;
+
+    // the code page of the last font asked for
+    int cpFont_ = -1;
+    int cpGen_ = -1;
+    int cpCached_ = 1252;
+};
+
+}  // namespace kp::rtf
