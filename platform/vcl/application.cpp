@@ -128,17 +128,21 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
   }
 }
 
-void TApplication::ActivateForm(TForm* form) {
+void TApplication::ActivateForm(TForm* form, bool askWindowSystem) {
   if (terminated_ || form == activeForm_ || !form || !form->Visible()) return;
   TForm* old = activeForm_;
   activeForm_ = form;
   zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
   zOrder_.push_back(form);
   if (old) old->RunDeactivate();
-  if (activeForm_ == form) form->RunActivate();
+  if (activeForm_ == form) form->RunActivate(askWindowSystem);
 }
 
-void TApplication::FormShown(TForm* form) { ActivateForm(form); }
+void TApplication::FormShown(TForm* form) {
+  // A window shown again while it is still the active one (a figure replacing the last) asks anew.
+  if (form == activeForm_) form->AskActivation();
+  else ActivateForm(form, true);
+}
 
 void TApplication::FormHidden(TForm* form) {
   zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
@@ -155,7 +159,7 @@ void TApplication::SettleActivation() {
   for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it)
     if ((*it)->Visible()) { next = *it; break; }
   if (next) {
-    ActivateForm(next);
+    ActivateForm(next, true);
   } else {
     TForm* old = activeForm_;
     activeForm_ = nullptr;
@@ -178,9 +182,13 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
     if (!terminated_ && !DialogRunning() && !QApplication::activeModalWidget() &&
         !QApplication::activePopupWidget()) {
       TForm* form = FormOf(watched);
+      // The window manager has put the window in front already, or does so for the click: its
+      // answer is taken as it is. Asking again would bring back a late activation of a window
+      // that has since been left, and some window managers then alternate between two windows
+      // for ever.
       if (form && form != activeForm_ && form->Visible() &&
           (type != QEvent::WindowActivate || watched == form))
-        Dispatch([&] { ActivateForm(form); });
+        Dispatch([&] { ActivateForm(form, !honourWindowSystem_); });
     }
   }
   return QObject::eventFilter(watched, event);

@@ -62,8 +62,9 @@ class TApplication : public QObject {
   static QString WithFullStop(const QString& message);
 
   // Activation as the screens see it: only focus passing between the program's own non-modal
-  // windows counts.
-  void ActivateForm(TForm* form);
+  // windows counts. With askWindowSystem the window system is asked, once, to give the form the
+  // focus; an activation that the window system itself reported is only recorded.
+  void ActivateForm(TForm* form, bool askWindowSystem);
   void FormShown(TForm* form);
   void FormHidden(TForm* form);
 

@@ -255,7 +255,6 @@ void TForm::SetVisible(bool visible) {
     }
     SetOwner();
     QWidget::show();
-    Raise();
     if (first && !frameTold_ && kp::FramedByWindowManager())
       CorrectFrame(placedAt, 40);
     if (Application) Application->FormShown(this);
@@ -284,18 +283,21 @@ QWidget* TForm::FirstInTabOrder() const {
   return nullptr;
 }
 
-void TForm::RunActivate() {
+void TForm::RunActivate(bool askWindowSystem) {
   if (!activatedOnce_ || focusPending_) {
     activatedOnce_ = true;
     focusPending_ = false;
     if (activeControl_) activeControl_->setFocus(Qt::ActiveWindowFocusReason);
     else if (QWidget* first = FirstInTabOrder()) first->setFocus(Qt::ActiveWindowFocusReason);
   }
-  if (isVisible()) {
-    Raise();
-    activateWindow();
-  }
+  if (askWindowSystem) AskActivation();
   Fire(OnActivate, "OnActivate");
+}
+
+void TForm::AskActivation() {
+  if (!isVisible()) return;
+  Raise();
+  activateWindow();
 }
 
 void TForm::Raise() {

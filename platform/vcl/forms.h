@@ -76,7 +76,9 @@ class TForm : public QWidget {
 
   // Called by the application object.
   void RunCreate();
-  void RunActivate();
+  void RunActivate(bool askWindowSystem);
+  // Asks the window system once to put the window in front with the keyboard focus.
+  void AskActivation();
   void RunDeactivate();
 
  protected:

@@ -4,7 +4,7 @@
 # highlighted under the mouse; and Qt's own options on the command line change nothing.
 program=$1 tree=$2
 source "$(dirname "$0")/xenv.sh"
-command -v import >/dev/null || { echo "skipped: import (imagemagick) is not installed"; exit 77; }
+need import imagemagick
 start="Среда программирования DELPHI"
 environment="Описание системы программирования DELPHI"
 

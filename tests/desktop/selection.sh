@@ -4,7 +4,7 @@
 # pupil's own Ctrl+A brings into the view afterwards; before it, that colour must be all but absent.
 program=$1 tree=$2
 source "$(dirname "$0")/xenv.sh"
-command -v import >/dev/null || { echo "skipped: import (imagemagick) is not installed"; exit 77; }
+need import imagemagick
 environment="Описание системы программирования DELPHI"
 
 # The view's pixels (465 x 321 at 296, 152 below the menu bar) as "count colour" lines.

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Sourced by the real-desktop tests: a private X server (1280 x 1024) with openbox, polling
-# waits with time limits, and windows looked up by their exact title. Exits 77 (skipped) only
-# where the tools to start an X server are missing.
+# Sourced by the real-desktop tests: a private X server (1280 x 1024, or DESKTOP_SIZE) with the
+# window manager KELMORA_WM (openbox unless set), polling waits with time limits, and windows
+# looked up by their exact title. Where the tools are missing the test is skipped (exit 77),
+# except in CI, whose set-up installs them: there a missing tool is a failure.
 set -u
-for tool in Xvfb openbox xdotool xdpyinfo xprop xwininfo; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+wm=${KELMORA_WM:-openbox}
+# Skips, or in CI fails, for want of TOOL (from PACKAGE).
+need() {
+  command -v "$1" >/dev/null && return 0
+  local what="$1${2:+ ($2)} is not installed"
+  [ -n "${CI:-}" ] && { echo "FAIL: $what; CI runs every desktop test, and make deps installs it"; exit 1; }
+  echo "skipped: $what"
+  exit 77
+}
+for tool in Xvfb "$wm" xdotool xdpyinfo xprop xwininfo; do need "$tool"; done
 work=$(mktemp -d)
 pids=()
 # Ends what the test started. A program that does not end on SIGTERM within a few seconds is
@@ -40,12 +48,15 @@ fail() {
 # Starts the X server and the window manager; DISPLAY is set afterwards.
 start_desktop() {
   # -noreset: a server that resets when its last client leaves refuses the next one for a moment.
-  Xvfb -noreset -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -noreset -displayfd 3 -screen 0 "${DESKTOP_SIZE:-1280x1024}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
   pids+=($!)
   within 30 test -s "$work/display" || fail "the X server did not start"
   export DISPLAY=:$(head -n1 "$work/display")
   within 30 xdpyinfo >/dev/null 2>&1 || fail "the X server does not answer"
-  openbox >/dev/null 2>&1 &
+  # A home of its own, so that the window manager starts from its defaults and keeps its files
+  # there.
+  mkdir -p "$work/home"
+  HOME="$work/home" "$wm" >/dev/null 2>&1 &
   pids+=($!)
   within 30 wm_running || fail "the window manager did not start"
 }
