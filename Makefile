@@ -13,7 +13,7 @@ BENCH_SCALE ?= 1
 # all, or some of: startup,memory,jpeg,load,copy,switch,display
 BENCH_ROWS  ?= all
 
-.PHONY: all run test bench deps build build-test clean
+.PHONY: all run test bench deps build build-test clean records
 
 all: build
 
@@ -44,6 +44,11 @@ build-test: deps
 
 test: build-test
 	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+# Writes the reviewed records of tests/records anew from the running program; review the diff.
+records: build-test
+	cd $(TEST_BUILD) && KELMORA_REFRESH_RECORDS=1 QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy tests/tst_records
+	git diff --stat -- tests/records
 
 bench: deps
 	@missing=""; \

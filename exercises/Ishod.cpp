@@ -12,7 +12,8 @@ constexpr FormSpec kForm{.name = "AboutBox3", .caption = "Листинг про�
 TAboutBox3::TAboutBox3() : TForm(kForm) {
   QWidget* c = Client();
   RichEdit1 = new TRichEdit(c, {.name = "RichEdit1", .left = 16, .top = 16, .width = 425, .height = 297,
-                                .text = "RichEdit1", .color = clWindow});
+                                .text = "RichEdit1", .color = clWindow,
+                                .bevel = {.outer = TBevelCut::bvRaised, .inner = TBevelCut::bvLowered}});
   BitBtn1 = new TBitBtn(c, {.name = "BitBtn1", .left = 16, .top = 320, .width = 249, .height = 25,
                             .caption = "СКОПИРОВАТЬ ВЫДЕЛЕННЫЙ ФРАГМЕНТ"});
   BitBtn1->setToolTip(QStringLiteral("ВЫДЕЛИТЕ ФРАГМЕНТ ТЕКСТА"));

@@ -36,7 +36,9 @@ int StretchFor(const QString& windowsFace) {
 QFont MakeFont(const FontSpec& spec) {
   const QString name = QString::fromUtf8(spec.name);
   QFont font(FamilyFor(name));
-  if (const int stretch = StretchFor(name); stretch != 100) font.setStretch(stretch);
+  // Set even at 100: an unset width is taken from the parent's font, and an Arial caption on a
+  // panel in MS Sans Serif would be drawn narrowed with it.
+  font.setStretch(StretchFor(name));
   font.setPixelSize(spec.height < 0 ? -spec.height : (spec.height > 0 ? spec.height : 11));
   font.setBold(spec.bold);
   font.setItalic(spec.italic);

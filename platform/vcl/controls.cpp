@@ -267,6 +267,7 @@ void TGIFImage::LoadFromFile(const QString& path) {
   auto info = kp::ProbeGif(data);
   if (!info) throw EInvalidGraphic(info.error());
   data_ = std::move(data);
+  fileName_ = path;
 }
 
 TImage::TImage(QWidget* parent, const ImageSpec& spec)
@@ -279,7 +280,10 @@ TImage::TImage(QWidget* parent, const ImageSpec& spec)
   setGeometry(spec.left, spec.top, spec.width, spec.height);
   if (spec.hint && *spec.hint) setToolTip(Utf8(spec.hint));
   setFocusPolicy(Qt::NoFocus);
-  if (QImage stored = StoredPicture(Utf8(spec.resource)); !stored.isNull()) SetStill(stored, true);
+  if (QImage stored = StoredPicture(Utf8(spec.resource)); !stored.isNull()) {
+    SetStill(stored, true);
+    source_ = Utf8(spec.resource);
+  }
 }
 
 TImage::~TImage() = default;
@@ -292,7 +296,10 @@ void TImage::SetStill(QImage image, bool isBitmap) {
   update();
 }
 
-void TImage::SetBitmap(const QImage& image) { SetStill(image, true); }
+void TImage::SetBitmap(const QImage& image) {
+  SetStill(image, true);
+  source_.clear();
+}
 
 void TImage::LoadFromFile(const QString& path) {
   const auto kind = kp::PictureKindForPath(path);
@@ -327,6 +334,7 @@ void TImage::LoadFromFile(const QString& path) {
       break;
     }
   }
+  source_ = path;
 }
 
 void TImage::Assign(const TGIFImage& gif) {
@@ -334,6 +342,7 @@ void TImage::Assign(const TGIFImage& gif) {
     Clear();
     return;
   }
+  source_ = gif.FileName();
   still_ = QImage();
   auto buffer = std::make_unique<QBuffer>();
   buffer->setData(gif.Data());
@@ -349,6 +358,7 @@ void TImage::Assign(const TGIFImage& gif) {
 }
 
 void TImage::Clear() {
+  source_.clear();
   movie_.reset();
   buffer_.reset();
   still_ = QImage();
@@ -467,7 +477,7 @@ void TGroupBox::paintEvent(QPaintEvent*) {
 // --- menus ------------------------------------------------------------------------------------
 
 TMenuItem::TMenuItem(QString name, QString caption, bool enabled, QString bitmap)
-    : name_(std::move(name)), action_(new QAction(caption)) {
+    : name_(std::move(name)), bitmap_(bitmap), action_(new QAction(caption)) {
   action_->setObjectName(name_);
   action_->setEnabled(enabled);
   if (const QImage glyph = StoredGlyph(bitmap); !glyph.isNull()) action_->setIcon(QIcon(QPixmap::fromImage(glyph)));
@@ -592,6 +602,7 @@ bool TRichEdit::event(QEvent* e) {
 
 void TRichEdit::SetText(const QString& text) {
   setPlainText(text);
+  fileName_.clear();
 }
 
 void TRichEdit::LoadFromFile(const QString& path) {
@@ -612,4 +623,5 @@ void TRichEdit::LoadFromFile(const QString& path) {
   setDocument(fresh.release());
   if (previous && previous->parent() == this) delete previous;
   verticalScrollBar()->setValue(0);
+  fileName_ = path;
 }

@@ -52,6 +52,9 @@ class TPanel : public QWidget, public TClickable {
   TColor Color() const { return color_; }
   void SetColor(TColor color);
   TColor FontColor() const { return fontColor_; }
+  TBevelCut BevelOuter() const { return outer_; }
+  TBevelCut BevelInner() const { return inner_; }
+  TAlignment Alignment() const { return alignment_; }
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override { Pressed(e, this); }
@@ -80,6 +83,9 @@ class TLabel : public QWidget, public TClickable {
   QString Caption() const { return caption_; }
   void SetCaption(const QString& caption);
   TColor FontColor() const { return fontColor_; }
+  bool AutoSize() const { return autoSize_; }
+  bool WordWrap() const { return wordWrap_; }
+  TAlignment Alignment() const { return alignment_; }
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override { Pressed(e, this); }
@@ -100,8 +106,10 @@ class TGIFImage {
   bool Animate = false;
   const QByteArray& Data() const { return data_; }
   bool Empty() const { return data_.isEmpty(); }
+  QString FileName() const { return fileName_; }  // the file last loaded
  private:
   QByteArray data_;
+  QString fileName_;
 };
 
 struct ImageSpec {
@@ -130,6 +138,12 @@ class TImage : public QWidget, public TClickable {
   QImage CurrentImage() const;  // what the control shows now, before scaling
   QRect DestRect() const;
   void SetSize(int width, int height) { resize(width, height); }
+  // Where the picture shown came from: the file loaded, the GIF's file, or the stored picture.
+  QString PictureSource() const { return source_; }
+  bool Stretch() const { return stretch_; }
+  bool Center() const { return center_; }
+  bool Proportional() const { return proportional_; }
+  bool Transparent() const { return transparent_; }
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override { Pressed(e, this); }
@@ -137,6 +151,7 @@ class TImage : public QWidget, public TClickable {
  private:
   void SetStill(QImage image, bool isBitmap);
   bool stretch_, center_, proportional_, transparent_;
+  QString source_;
   QImage still_;
   std::unique_ptr<QBuffer> buffer_;
   std::unique_ptr<QMovie> movie_;
@@ -188,6 +203,8 @@ class TGroupBox : public QWidget {
   TGroupBox(QWidget* parent, const GroupBoxSpec& spec);
   QString Caption() const { return caption_; }
   void SetCaption(const QString& caption) { caption_ = caption; update(); }
+  TColor Color() const { return color_; }
+  TColor FontColor() const { return fontColor_; }
  protected:
   void paintEvent(QPaintEvent*) override;
  private:
@@ -203,6 +220,7 @@ class TMenuItem {
   ~TMenuItem();
   QString Name() const { return name_; }
   QString Caption() const;
+  QString Bitmap() const { return bitmap_; }  // the stored picture it carries
   bool Enabled() const;
   void SetEnabled(bool enabled);
   TNotifyEvent OnClick;
@@ -213,6 +231,7 @@ class TMenuItem {
  private:
   friend class TMainMenu;
   QString name_;
+  QString bitmap_;
   QAction* action_;
   QMenu* submenu_ = nullptr;
   std::vector<std::unique_ptr<TMenuItem>> items_;
@@ -274,10 +293,12 @@ class TRichEdit : public QTextEdit {
   void SetText(const QString& text);
   void CopyToClipboard() { copy(); }
   const BevelSpec& Bevel() const { return bevel_; }
+  QString FileName() const { return fileName_; }  // the file last loaded, empty after SetText
  protected:
   bool event(QEvent* e) override;
  private:
   bool Flat() const { return bevel_.outer != TBevelCut::bvNone || bevel_.inner != TBevelCut::bvNone; }
   QFont baseFont_;
   BevelSpec bevel_;
+  QString fileName_;
 };

@@ -48,6 +48,8 @@ class TForm : public QWidget {
   void SetColor(TColor color);
   TBorderStyle BorderStyle() const { return border_; }
   TPosition Position() const { return position_; }
+  int BorderIcons() const { return icons_; }
+  QPoint DesignedPosition() const { return designed_; }  // Left, Top of the form's settings
 
   // The area below the menu bar; controls are placed in it.
   QWidget* Client() const { return client_; }
@@ -64,6 +66,7 @@ class TForm : public QWidget {
   void SetActiveControl(QWidget* control);
   QWidget* ActiveControl() const { return activeControl_; }
   void SetDefaultButton(TButton* button) { defaultButton_ = button; }
+  TButton* DefaultButton() const { return defaultButton_; }
 
   bool Visible() const { return shown_; }
   void SetVisible(bool visible);
