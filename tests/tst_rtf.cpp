@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,59 @@ QByteArray PngHex(const QImage& image)
     return png.toHex();
 }
 
+QByteArray Fixture(const QString& name)
+{
+    QFile file(QFINDTESTDATA(u"fixtures/rtf/"_s + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString FrameOutline(QTextFrame::iterator it);
+
+// A table as text: rows between '/', cells between '|', each cell's paragraphs between
+// newlines, a nested table in brackets; a cell that spans others is written once.
+QString TableOutline(QTextTable* table)
+{
+    QStringList rows;
+    for (int r = 0; r < table->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                cells += FrameOutline(cell.begin());
+        }
+        rows += cells.join(u'|');
+    }
+    return rows.join(u'/');
+}
+
+QString FrameOutline(QTextFrame::iterator it)
+{
+    QStringList parts;
+    for (; !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame()))
+            parts += u'[' + TableOutline(table) + u']';
+        else if (it.currentBlock().isValid())
+            parts += it.currentBlock().text();
+    }
+    return parts.join(u'\n');
+}
+
+// The document's paragraphs and tables, as a pupil reads them.
+QString Outline(QTextDocument& doc)
+{
+    return FrameOutline(doc.rootFrame()->begin());
+}
+
+QList<QTextTable*> Tables(QTextFrame* frame)
+{
+    QList<QTextTable*> tables;
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables += table;
+    }
+    return tables;
+}
+
 // The Delphi TRichEdit of a Russian Windows writes files like this.
 const QByteArray kDelphiRtf =
     R"({\rtf1\ansi\ansicpg1251\deff0\deflang1049{\fonttbl{\f0\fnil\fcharset204{\*\fname Arial;}Arial CYR;})"
@@ -95,6 +149,15 @@ private slots:
     void paragraphFormats_data();
     void paragraphFormats();
     void hyperlinkField();
+    void tables_data();
+    void tables();
+    void tableCellParagraphs_data();
+    void tableCellParagraphs();
+    void tableGrid();
+    void tableBordersAndShading();
+    void tableCellsKeepFieldsAndPictures();
+    void brokenTablesKeepTheirText_data();
+    void brokenTablesKeepTheirText();
     void pngPicture();
     void pictureAlternatives();
     void replacesContent();
@@ -368,20 +431,25 @@ void TstRtf::paragraphFormats_data()
     QTest::addColumn<int>("alignment");
     QTest::addColumn<double>("left");
     QTest::addColumn<double>("indent");
+    QTest::addColumn<double>("right");
 
     const int left = Qt::AlignLeft;
     QTest::newRow("\\qc") << QByteArray(R"({\rtf1\qc centred\par\pard left})") << 0 << int(Qt::AlignHCenter) << 0.0
-                          << 0.0;
-    QTest::newRow("\\pard resets") << QByteArray(R"({\rtf1\qc centred\par\pard left})") << 1 << left << 0.0 << 0.0;
-    QTest::newRow("\\qr") << QByteArray(R"({\rtf1\qr right})") << 0 << int(Qt::AlignRight) << 0.0 << 0.0;
-    QTest::newRow("\\qj") << QByteArray(R"({\rtf1\qj justified})") << 0 << int(Qt::AlignJustify) << 0.0 << 0.0;
+                          << 0.0 << 0.0;
+    QTest::newRow("\\pard resets") << QByteArray(R"({\rtf1\qc centred\par\pard left})") << 1 << left << 0.0 << 0.0
+                                   << 0.0;
+    QTest::newRow("\\qr") << QByteArray(R"({\rtf1\qr right})") << 0 << int(Qt::AlignRight) << 0.0 << 0.0 << 0.0;
+    QTest::newRow("\\qj") << QByteArray(R"({\rtf1\qj justified})") << 0 << int(Qt::AlignJustify) << 0.0 << 0.0 << 0.0;
     QTest::newRow("properties in force at \\par") << QByteArray(R"({\rtf1 text\qr\par next})") << 0
-                                                   << int(Qt::AlignRight) << 0.0 << 0.0;
+                                                   << int(Qt::AlignRight) << 0.0 << 0.0 << 0.0;
     QTest::newRow("paragraph state is restored with its group") << QByteArray(R"({\rtf1{\qc a\par}b})") << 1 << left
-                                                                << 0.0 << 0.0;
-    QTest::newRow("indents in twips") << QByteArray(R"({\rtf1\li720\fi-360 text})") << 0 << left << 48.0 << -24.0;
+                                                                << 0.0 << 0.0 << 0.0;
+    QTest::newRow("indents in twips") << QByteArray(R"({\rtf1\li720\fi-360\ri180 text})") << 0 << left << 48.0
+                                      << -24.0 << 12.0;
+    QTest::newRow("\\lin and \\rin of a left-to-right paragraph")
+        << QByteArray(R"({\rtf1\ltrpar\lin720\rin360\fi-360 text})") << 0 << left << 48.0 << -24.0 << 24.0;
     QTest::newRow("empty paragraph keeps its format") << QByteArray(R"({\rtf1 a\par\qc\par b})") << 1
-                                                      << int(Qt::AlignHCenter) << 0.0 << 0.0;
+                                                      << int(Qt::AlignHCenter) << 0.0 << 0.0 << 0.0;
 }
 
 void TstRtf::paragraphFormats()
@@ -391,6 +459,7 @@ void TstRtf::paragraphFormats()
     QFETCH(int, alignment);
     QFETCH(double, left);
     QFETCH(double, indent);
+    QFETCH(double, right);
 
     QTextDocument doc;
     QVERIFY(Load(rtf, doc).ok);
@@ -398,6 +467,7 @@ void TstRtf::paragraphFormats()
     QCOMPARE(int(f.alignment() & Qt::AlignHorizontal_Mask), alignment);
     QCOMPARE(f.leftMargin(), left);
     QCOMPARE(f.textIndent(), indent);
+    QCOMPARE(f.rightMargin(), right);
 }
 
 void TstRtf::hyperlinkField()
@@ -412,6 +482,194 @@ void TstRtf::hyperlinkField()
     QCOMPARE(link.anchorHref(), u"https://example.org/a"_s);
     QVERIFY(link.fontUnderline());
     QVERIFY(!FormatAt(doc, 6).isAnchor());
+}
+
+// Tables as Word writes them, from the format's own examples: what a pupil reads, in order.
+void TstRtf::tables_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("outline");
+
+    QTest::newRow("simple table") << u"table-simple.rtf"_s
+                                  << u"Таблица типов:\n[Тип|Размер|Диапазон/Byte|1|0..255/Integer|2|-32768..32767]\n"
+                                     u"После таблицы."_s;
+    QTest::newRow("merged cells") << u"table-merged.rtf"_s
+                                  << u"Merged cells\n[Across two|C/Down two|x|y/z|w/One wide cell]\nAfter"_s;
+    QTest::newRow("nested table") << u"table-nested.rtf"_s << u"Before\n[Outer A\n[n1|n2/n3|n4]\n|Outer B]\nAfter"_s;
+    QTest::newRow("alignment in cells") << u"table-cell-alignment.rtf"_s
+                                        << u"Alignment in cells\n[centred|right|indented|first\nsecond, justified]\nAfter"_s;
+}
+
+void TstRtf::tables()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, outline);
+    QTextDocument doc;
+    const kp::RtfResult result = Load(Fixture(fixture), doc);
+    QVERIFY2(result.ok && result.error.isEmpty(), qPrintable(result.error));
+    QCOMPARE(Outline(doc), outline);
+}
+
+void TstRtf::tableCellParagraphs_data()
+{
+    // Each cell's paragraphs keep their own properties; the paragraph that ends a row, here
+    // right-aligned, restyles none of them.
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("paragraph");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<double>("left");
+
+    const QString cells = u"table-cell-alignment.rtf"_s;
+    QTest::newRow("centred") << cells << 0 << 0 << 0 << int(Qt::AlignHCenter) << 0.0;
+    QTest::newRow("right") << cells << 0 << 1 << 0 << int(Qt::AlignRight) << 0.0;
+    QTest::newRow("indented") << cells << 0 << 2 << 0 << int(Qt::AlignLeft) << 24.0;
+    QTest::newRow("first of two") << cells << 0 << 3 << 0 << int(Qt::AlignHCenter) << 0.0;
+    QTest::newRow("second of two") << cells << 0 << 3 << 1 << int(Qt::AlignJustify) << 0.0;
+    QTest::newRow("merged across") << u"table-merged.rtf"_s << 0 << 0 << 0 << int(Qt::AlignHCenter) << 0.0;
+    QTest::newRow("next to it, after \\pard") << u"table-merged.rtf"_s << 0 << 2 << 0 << int(Qt::AlignLeft) << 0.0;
+}
+
+void TstRtf::tableCellParagraphs()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, paragraph);
+    QFETCH(int, alignment);
+    QFETCH(double, left);
+
+    QTextDocument doc;
+    QVERIFY(Load(Fixture(fixture), doc).ok);
+    const QList<QTextTable*> tables = Tables(doc.rootFrame());
+    QCOMPARE(tables.size(), 1);
+    QTextBlock block = doc.findBlock(tables[0]->cellAt(row, column).firstPosition());
+    for (int i = 0; i < paragraph; ++i)
+        block = block.next();
+    const QTextBlockFormat f = block.blockFormat();
+    QCOMPARE(int(f.alignment() & Qt::AlignHorizontal_Mask), alignment);
+    QCOMPARE(f.leftMargin(), left);
+    QCOMPARE(int(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignLeft));
+}
+
+void TstRtf::tableGrid()
+{
+    QTextDocument doc;
+    QVERIFY(Load(Fixture(u"table-simple.rtf"_s), doc).ok);
+    QTextTable* simple = Tables(doc.rootFrame()).value(0);
+    QVERIFY(simple);
+    // columns from the cells' right edges (\cellx), in twips from the row's left (\trleft)
+    const QList<QTextLength> widths = simple->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 3);
+    QCOMPARE(widths[0].rawValue(), 2108 / 15.0);
+    QCOMPARE(widths[1].rawValue(), 2500 / 15.0);
+    QCOMPARE(widths[2].rawValue(), 2500 / 15.0);
+
+    // in a view narrower than the table, its columns narrow in proportion
+    QTextDocument narrow;
+    narrow.setTextWidth(300);
+    QVERIFY(Load(Fixture(u"table-simple.rtf"_s), narrow).ok);
+    const QList<QTextLength> fitted = Tables(narrow.rootFrame()).value(0)->format().columnWidthConstraints();
+    QCOMPARE(fitted.size(), 3);
+    QCOMPARE(fitted[0].rawValue() + fitted[1].rawValue() + fitted[2].rawValue(), 300 - 2 * narrow.documentMargin());
+    QCOMPARE(fitted[1].rawValue(), fitted[2].rawValue());
+    QVERIFY(fitted[0].rawValue() < fitted[1].rawValue());
+
+    QVERIFY(Load(Fixture(u"table-merged.rtf"_s), doc).ok);
+    QTextTable* merged = Tables(doc.rootFrame()).value(0);
+    QVERIFY(merged);
+    QCOMPARE(merged->rows(), 4);
+    QCOMPARE(merged->columns(), 3);
+    QCOMPARE(merged->cellAt(0, 0).columnSpan(), 2);  // \clmgf, \clmrg
+    QCOMPARE(merged->cellAt(1, 0).rowSpan(), 2);     // \clvmgf, \clvmrg
+    QCOMPARE(merged->cellAt(3, 0).columnSpan(), 3);  // one cell as wide as the three above it
+    QCOMPARE(merged->cellAt(1, 1).rowSpan(), 1);
+
+    QVERIFY(Load(Fixture(u"table-cell-alignment.rtf"_s), doc).ok);
+    QTextTable* cells = Tables(doc.rootFrame()).value(0);
+    QVERIFY(cells);
+    QCOMPARE(cells->cellAt(0, 1).format().verticalAlignment(), QTextCharFormat::AlignMiddle);  // \clvertalc
+    QCOMPARE(cells->cellAt(0, 0).format().verticalAlignment(), QTextCharFormat::AlignNormal);
+
+    QVERIFY(Load(Fixture(u"table-nested.rtf"_s), doc).ok);
+    QTextTable* outer = Tables(doc.rootFrame()).value(0);
+    QVERIFY(outer);
+    const QList<QTextTable*> inner = Tables(outer);
+    QCOMPARE(inner.size(), 1);
+    QCOMPARE(inner[0]->rows(), 2);
+    QCOMPARE(inner[0]->columns(), 2);
+    QCOMPARE(outer->cellAt(inner[0]->firstPosition()).column(), 0);  // in the first outer cell
+}
+
+void TstRtf::tableBordersAndShading()
+{
+    QTextDocument doc;
+    QVERIFY(Load(Fixture(u"table-simple.rtf"_s), doc).ok);
+    QTextTable* table = Tables(doc.rootFrame()).value(0);
+    QVERIFY(table);
+    const QTextTableCellFormat head = table->cellAt(0, 0).format().toTableCellFormat();
+    QCOMPARE(head.background().color(), QColor(217, 217, 217));  // \clcbpat
+    for (qreal width : {head.topBorder(), head.leftBorder(), head.bottomBorder(), head.rightBorder()})
+        QCOMPARE(width, 1.0);  // \brdrs\brdrw10: half a point, one pixel at the least
+    QCOMPARE(head.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    QCOMPARE(head.topBorderBrush().color(), QColor(Qt::black));
+    const QTextTableCellFormat last = table->cellAt(0, 2).format().toTableCellFormat();
+    QCOMPARE(last.rightBorder(), 2.0);  // \brdrw30
+    QCOMPARE(last.rightBorderBrush().color(), QColor(0, 0, 255));  // \brdrcf3
+    const QTextTableCellFormat body = table->cellAt(1, 0).format().toTableCellFormat();
+    QVERIFY(!body.hasProperty(QTextFormat::BackgroundBrush));
+    QCOMPARE(body.bottomBorder(), 1.0);
+}
+
+void TstRtf::tableCellsKeepFieldsAndPictures()
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QByteArray rtf = R"({\rtf1\trowd\cellx2000\cellx4000\pard\intbl)"
+                           R"({\field{\*\fldinst HYPERLINK "https://example.org/"}{\fldrslt{\ul link}}}\cell)"
+                           R"({\pict\pngblip )" + PngHex(image) + R"(}\cell\row})";
+    QTextDocument doc;
+    QVERIFY(Load(rtf, doc).ok);
+    QCOMPARE(Outline(doc), u"\n[link|\uFFFC]\n"_s);
+    QTextTable* table = Tables(doc.rootFrame()).value(0);
+    QVERIFY(table);
+    QCOMPARE(FormatAt(doc, table->cellAt(0, 0).firstPosition()).anchorHref(), u"https://example.org/"_s);
+    QVERIFY(FormatAt(doc, table->cellAt(0, 1).firstPosition()).isImageFormat());
+}
+
+void TstRtf::brokenTablesKeepTheirText_data()
+{
+    // A row that cannot be built is written flat, its cells between tabs: never lost.
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("outline");
+
+    QTest::newRow("no row end before the document ends")
+        << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000\pard\intbl A\cell B\cell})") << u"A\tB\n"_s;
+    QTest::newRow("more cells than definitions")
+        << QByteArray(R"({\rtf1\trowd\cellx1000\pard\intbl A\cell B\cell\row\pard After})") << u"A\tB\nAfter"_s;
+    QTest::newRow("no definitions") << QByteArray(R"({\rtf1\pard\intbl A\cell B\cell\row\pard After})")
+                                    << u"A\tB\nAfter"_s;
+    QTest::newRow("a paragraph leaves the table before its row ends")
+        << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000\pard\intbl A\cell B\pard After})") << u"A\tB\nAfter"_s;
+    QTest::newRow("a sound row, then a broken one")
+        << QByteArray(R"({\rtf1\trowd\cellx1000\pard\intbl A\cell\row\pard\intbl B\cell C\cell\row\pard After})")
+        << u"\n[A]\nB\tC\nAfter"_s;
+    QTest::newRow("nested cells without their row end")
+        << QByteArray(R"({\rtf1\trowd\cellx3000\pard\intbl\itap2 x\nestcell y\nestcell\pard\intbl\itap1\cell\row})")
+        << u"\n[x\ty\n]\n"_s;
+    QTest::newRow("nested deeper than tables go")
+        << QByteArray(R"({\rtf1\pard\intbl\itap99 deep\nestcell{\*\nesttableprops\trowd\cellx100\nestrow}\pard after})")
+        << u"\n[deep]\nafter"_s;
+}
+
+void TstRtf::brokenTablesKeepTheirText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, outline);
+    QTextDocument doc;
+    QVERIFY(Load(rtf, doc).ok);
+    QCOMPARE(Outline(doc), outline);
 }
 
 void TstRtf::pngPicture()

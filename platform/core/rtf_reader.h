@@ -24,10 +24,12 @@ struct RtfResult {
     QString error;
 };
 
-// Replaces the document's whole content with the RTF's text, formats and PNG/JPEG pictures
-// (added as image resources named "rtfimage:N"). Text without \f or \fs takes the family or
-// size of `defaultFont`. Undo history is dropped. If the data is not RTF the document is left
-// untouched and ok is false. Linear in the input size; never recurses on nesting.
+// Replaces the document's whole content with the RTF's text, formats, tables and PNG/JPEG
+// pictures (added as image resources named "rtfimage:N"). Text without \f or \fs takes the
+// family or size of `defaultFont`. When the document has a text width (QTextDocument::
+// setTextWidth, as the view will lay it out), tables are made no wider than it. Undo history is
+// dropped. If the data is not RTF the document is left untouched and ok is false. Linear in the
+// input size; never recurses on nesting.
 RtfResult ReadRtf(QByteArrayView data, QTextDocument& doc, const QFont& defaultFont);
 
 }  // namespace kp

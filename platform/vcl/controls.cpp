@@ -615,6 +615,7 @@ void TRichEdit::LoadFromFile(const QString& path) {
   auto fresh = std::make_unique<QTextDocument>(this);
   fresh->setUndoRedoEnabled(false);
   fresh->setDefaultFont(baseFont_);
+  fresh->setTextWidth(width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width());  // pictures and tables no wider
   if (kp::LooksLikeRtf(data)) kp::ReadRtf(data, *fresh, baseFont_);
   else fresh->setPlainText(kp::DecodeCodePage(1251, data));  // plain text from Windows: the Russian ANSI page
   // The view's first document belongs to its text control, which deletes it when replaced; the

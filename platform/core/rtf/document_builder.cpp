@@ -116,10 +116,22 @@ QTextCharFormat Formats::character(const CharState& cs)
 
 // ---- the document
 
+namespace {
+
+// The width the text is laid out in, when the document has one; 0 for none.
+qreal TextWidth(const QTextDocument& doc)
+{
+    return doc.textWidth() > 0 ? std::max<qreal>(1, doc.textWidth() - 2 * doc.documentMargin()) : 0;
+}
+
+}  // namespace
+
 DocumentBuilder::DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies)
-    : doc_(doc), cur_(&doc), formats_(tables, std::move(defaultFamilies))
+    : doc_(doc), cur_(&doc), docOut_(cur_, tables.colors, TextWidth(doc)), formats_(tables, std::move(defaultFamilies))
 {
 }
+
+DocumentBuilder::~DocumentBuilder() = default;
 
 void DocumentBuilder::begin()
 {
@@ -137,6 +149,7 @@ void DocumentBuilder::end()
 
 void DocumentBuilder::text(const Group& g, const unsigned char* s, qsizetype len, int cp)
 {
+    enterDepth(g, g.para.tableDepth());
     qsizetype i = 0;
     while (i < len) {
         qsizetype j = i;
@@ -151,6 +164,88 @@ void DocumentBuilder::text(const Group& g, const unsigned char* s, qsizetype len
         }
         i = j;
     }
+}
+
+// ---- tables: each cell's text is recorded until its table is whole
+
+void DocumentBuilder::enterDepth(const Group& g, int depth)
+{
+    depth = std::clamp(depth, 0, kMaxTableDepth);
+    while (tableDepth() > depth)
+        closeTable(g);
+    while (tableDepth() < depth)
+        openTable(g);
+}
+
+void DocumentBuilder::openTable(const Group& g)
+{
+    flushRun(g);
+    pendingCells_ = 0;
+    auto table = std::make_unique<OpenTable>();
+    table->outer = block_;
+    block_ = BlockState{};
+    out_ = &table->cell;
+    open_.push_back(std::move(table));
+}
+
+void DocumentBuilder::closeTable(const Group& g)
+{
+    flushRun(g);
+    pendingCells_ = 0;
+    std::unique_ptr<OpenTable> table = std::move(open_.back());
+    open_.pop_back();
+    out_ = open_.empty() ? static_cast<Output*>(&docOut_) : &open_.back()->cell;
+    // a cell without its cell end and a row without its row end are written flat
+    if (table->cell.hasContent())
+        table->row.cells.push_back(std::move(table->cell));
+    if (!table->row.cells.empty())
+        table->model->rows.push_back(std::move(table->row));
+    block_ = table->outer;
+    if (table->model->rows.empty())
+        return;
+    out_->insertTable(std::move(table->model), !block_.pendingPar && !block_.hasText);
+    block_ = BlockState{};  // an empty block after the table
+}
+
+void DocumentBuilder::cell(const Group& g, int depth)
+{
+    if (depth <= 0) {
+        enterDepth(g, 0);
+        ++pendingCells_;  // a tab between cells, but none after the last one of a row
+        return;
+    }
+    enterDepth(g, depth);
+    endParagraph(g);
+    OpenTable& table = *open_.back();
+    table.row.cells.push_back(std::move(table.cell));
+    table.cell = Recording{};
+    block_ = BlockState{};
+}
+
+void DocumentBuilder::row(const Group& g, int depth, const RowDef& def)
+{
+    if (depth <= 0) {
+        paragraph(g);
+        return;
+    }
+    if (tableDepth() < depth)
+        return;  // no table at that depth holds a cell to end
+    enterDepth(g, depth);
+    flushRun(g);
+    OpenTable& table = *open_.back();
+    // Text after the last cell end is one more cell; the properties of the paragraph that ends
+    // the row restyle nothing.
+    if (table.cell.hasContent())
+        table.row.cells.push_back(std::move(table.cell));
+    table.cell = Recording{};
+    block_ = BlockState{};
+    if (table.row.cells.empty())
+        return;
+    TableRow& row = table.row;
+    row.def = def.forCells(row.cells.size());
+    row.ended = true;
+    table.model->rows.push_back(std::move(row));
+    table.row = TableRow{};
 }
 
 // ---- runs: characters of one format gathered for a single insertText
@@ -186,6 +281,7 @@ void DocumentBuilder::appendBytes(const Group& g, const unsigned char* s, qsizet
 
 void DocumentBuilder::character(const Group& g, char32_t c)
 {
+    enterDepth(g, g.para.tableDepth());
     prepareRun(g);
     decodeBytes();
     if (c > 0xFFFF) {
@@ -213,8 +309,8 @@ void DocumentBuilder::flushRun(const Group& g)
     if (!runText_.isEmpty()) {
         ensureBlock(g);
         applyBlockFormat(g);
-        cur_.insertText(runText_, formats_.character(runCh_));
-        blockHasText_ = true;
+        out_->insertText(runText_, formats_.character(runCh_));
+        block_.hasText = true;
     }
     runText_.resize(0);
 }
@@ -223,51 +319,60 @@ void DocumentBuilder::flushRun(const Group& g)
 
 void DocumentBuilder::ensureBlock(const Group& g)
 {
-    if (!pendingPar_)
+    if (!block_.pendingPar)
         return;
     // one call, formats included: cheaper than formatting the block afterwards
-    cur_.insertBlock(formats_.block(g.para), formats_.character(g.ch));
-    pendingPar_ = false;
-    blockPara_ = g.para;
-    blockFormatted_ = true;
-    blockChar_ = g.ch;
-    blockCharValid_ = true;
-    blockHasText_ = false;
+    out_->insertBlock(formats_.block(g.para), formats_.character(g.ch));
+    block_.pendingPar = false;
+    block_.para = g.para;
+    block_.formatted = true;
+    block_.ch = g.ch;
+    block_.chValid = true;
+    block_.hasText = false;
 }
 
 void DocumentBuilder::applyBlockFormat(const Group& g)
 {
     const ParaState& ps = g.para;
-    if (blockFormatted_ && ps == blockPara_)
+    if (block_.formatted && ps == block_.para)
         return;
-    cur_.setBlockFormat(formats_.block(ps));
-    blockPara_ = ps;
-    blockFormatted_ = true;
+    out_->setBlockFormat(formats_.block(ps));
+    block_.para = ps;
+    block_.formatted = true;
 }
 
-void DocumentBuilder::paragraph(const Group& g)
+// The properties in force at the end of a paragraph are the paragraph's.
+void DocumentBuilder::endParagraph(const Group& g)
 {
     flushRun(g);
     pendingCells_ = 0;
     ensureBlock(g);
-    applyBlockFormat(g);  // the properties in force at \par are the paragraph's
-    if (!blockHasText_ && (!blockCharValid_ || !(blockChar_ == g.ch))) {
-        cur_.setBlockCharFormat(formats_.character(g.ch));  // empty lines keep their height
-        blockChar_ = g.ch;
-        blockCharValid_ = true;
+    applyBlockFormat(g);
+    if (!block_.hasText && (!block_.chValid || !(block_.ch == g.ch))) {
+        out_->setBlockCharFormat(formats_.character(g.ch));  // empty lines keep their height
+        block_.ch = g.ch;
+        block_.chValid = true;
     }
-    pendingPar_ = true;
+}
+
+void DocumentBuilder::paragraph(const Group& g)
+{
+    enterDepth(g, g.para.tableDepth());
+    endParagraph(g);
+    block_.pendingPar = true;
 }
 
 void DocumentBuilder::finish(const Group& g)
 {
+    enterDepth(g, 0);
     flushRun(g);
-    if (!pendingPar_ && blockHasText_)
+    if (!block_.pendingPar && block_.hasText)
         applyBlockFormat(g);
 }
 
 void DocumentBuilder::image(const Group& g, const QImage& image, double width, double height)
 {
+    enterDepth(g, g.para.tableDepth());
     const QString name = QStringLiteral("rtfimage:%1").arg(++imageCount_);
     doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
@@ -277,8 +382,8 @@ void DocumentBuilder::image(const Group& g, const QImage& image, double width, d
     flushRun(g);
     ensureBlock(g);
     applyBlockFormat(g);
-    cur_.insertImage(format);
-    blockHasText_ = true;
+    out_->insertImage(format);
+    block_.hasText = true;
 }
 
 }  // namespace kp::rtf

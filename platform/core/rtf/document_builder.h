@@ -4,7 +4,9 @@
 
 #include "color_table.h"
 #include "font_table.h"
+#include "output.h"
 #include "state.h"
+#include "table.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +14,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -53,9 +56,12 @@ private:
     int generation_ = -1;
 };
 
+// Writes the text as it comes. A paragraph inside a table goes into the recording of its cell;
+// a table is written when a paragraph outside it comes, or the document ends.
 class DocumentBuilder {
 public:
     DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies);
+    ~DocumentBuilder();
 
     // Empties the document; what follows reaches its layout as one change, at end().
     void begin();
@@ -67,15 +73,40 @@ public:
     // Text of the document in the code page `cp`; C0 controls but tab carry no text.
     void text(const Group& g, const unsigned char* s, qsizetype len, int cp);
     void character(const Group& g, char32_t c);
-    void cell() { ++pendingCells_; }
     void paragraph(const Group& g);
     void image(const Group& g, const QImage& image, double width, double height);
+    // The end of a cell or row of the table at `depth`; at depth 0, outside any table, a cell
+    // end is a tab and a row end a paragraph end.
+    void cell(const Group& g, int depth);
+    void row(const Group& g, int depth, const RowDef& def);
     void finish(const Group& g);
 
     // Pictures inserted so far.
     int images() const { return imageCount_; }
+    // Tables open around the text being read.
+    int tableDepth() const { return int(open_.size()); }
 
 private:
+    // Where the current paragraph stands in the text it goes to.
+    struct BlockState {
+        bool pendingPar = false;  // ended by \par: the next text opens a block
+        bool formatted = false;
+        bool hasText = false;
+        ParaState para;
+        CharState ch;  // char format the empty block was given
+        bool chValid = false;
+    };
+    struct OpenTable {
+        std::unique_ptr<TableModel> model = std::make_unique<TableModel>();
+        TableRow row;
+        Recording cell;
+        BlockState outer;  // of the text the table stands in
+    };
+
+    void enterDepth(const Group& g, int depth);
+    void openTable(const Group& g);
+    void closeTable(const Group& g);
+    void endParagraph(const Group& g);
     void prepareRun(const Group& g);
     void appendBytes(const Group& g, const unsigned char* s, qsizetype len, int cp);
     void decodeBytes();
@@ -85,8 +116,11 @@ private:
 
     QTextDocument& doc_;
     QTextCursor cur_;
+    CursorOutput docOut_;
+    Output* out_ = &docOut_;  // the document, or the cell being read
     Formats formats_;
     int imageCount_ = 0;
+    std::vector<std::unique_ptr<OpenTable>> open_;  // innermost last
 
     // current run
     CharState runCh_;
@@ -97,13 +131,7 @@ private:
     int runBytesCp_ = 1252;
     int pendingCells_ = 0;
 
-    // current block
-    bool pendingPar_ = false;
-    bool blockFormatted_ = false;
-    bool blockHasText_ = false;
-    ParaState blockPara_;
-    CharState blockChar_;  // char format the empty block was given
-    bool blockCharValid_ = false;
+    BlockState block_;
 };
 
 }  // namespace kp::rtf

@@ -103,6 +103,13 @@ void Reader::word(const Keyword* keyword, const Param& param, bool star)
     case Dest::Pict:
         picture_.word(kw, param);
         break;
+    case Dest::NestTableProps:
+        // {\*\nesttableprops\trowd...\cellx...\nestrow}: the definition of a nested row, and its end
+        if (kw == Kw::NestRow)
+            builder_.row(g, nestedDepth(), rowDefs_.row(nestedDepth()));
+        else
+            rowDefs_.word(kw, param, nestedDepth());
+        break;
     default:  // fields, shapes: their words carry no text
         break;
     }
@@ -167,6 +174,9 @@ void Reader::destination(Kw kw)
     case Kw::ShapePropName:
     case Kw::ShapePropValue:
         g.dest = shape_.enter(kw, g.dest, builder_.images() != g.shapeImages);
+        break;
+    case Kw::NestTableProps:
+        g.dest = g.dest == Dest::Normal ? Dest::NestTableProps : Dest::Skip;
         break;
     case Kw::SkipDest:
         g.dest = Dest::Skip;
@@ -292,7 +302,6 @@ void Reader::documentWord(Kw kw, const Param& param)
         g.para = ParaState{};
         break;
     case Kw::Par:
-    case Kw::Row:
         builder_.paragraph(g);
         break;
     case Kw::Line:
@@ -301,9 +310,23 @@ void Reader::documentWord(Kw kw, const Param& param)
     case Kw::Tab:
         character('\t');
         break;
+    case Kw::InTable:
+        g.para.inTable = true;
+        break;
+    case Kw::TableDepth:
+        g.para.depth = param.clamp(0, kMaxTableDepth, 0);
+        break;
     case Kw::Cell:
-        // a tab between cells, but none after the last one of a row
-        builder_.cell();
+        builder_.cell(g, cellDepth());
+        break;
+    case Kw::NestCell:
+        builder_.cell(g, nestedDepth());
+        break;
+    case Kw::Row:
+        builder_.row(g, cellDepth(), rowDefs_.row(1));
+        break;
+    case Kw::NestRow:
+        builder_.row(g, nestedDepth(), rowDefs_.row(nestedDepth()));
         break;
     case Kw::AlignLeft:
         g.para.align = 0;
@@ -333,8 +356,22 @@ void Reader::documentWord(Kw kw, const Param& param)
         g.para.after = param.clamp(0, kMaxTwips, 0);
         break;
     default:
+        rowDefs_.word(kw, param, 1);  // outside \nesttableprops: of a row of the outermost table
         break;
     }
+}
+
+// \cell and \row end a cell or row of the outermost table, if a paragraph or a table says
+// there is one; \nestcell and \nestrow one of the table the paragraph stands in, nested.
+int Reader::cellDepth()
+{
+    return top().para.tableDepth() >= 1 || builder_.tableDepth() >= 1 ? 1 : 0;
+}
+
+int Reader::nestedDepth()
+{
+    const int depth = top().para.tableDepth();
+    return depth >= 2 ? depth : std::max(2, builder_.tableDepth());
 }
 
 // ---- text by destination

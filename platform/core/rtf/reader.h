@@ -7,6 +7,7 @@
 #include "field.h"
 #include "picture.h"
 #include "shape.h"
+#include "table.h"
 #include "tokenizer.h"
 
 #include <QByteArrayView>
@@ -42,6 +43,8 @@ private:
     }
 
     void destination(Kw kw);
+    int cellDepth();
+    int nestedDepth();
     void unicodeWord(Kw kw, const Param& param);
     void documentWord(Kw kw, const Param& param);
     void insertPicture();
@@ -56,6 +59,7 @@ private:
     PictureReader picture_;
     FieldReader field_;
     ShapeReader shape_;
+    TableDefinitions rowDefs_;
 
     // the code page of the last font asked for
     int cpFont_ = -1;

@@ -29,6 +29,8 @@ struct Param {
 inline constexpr int kMaxTwips = 31680;  // 22 inches
 inline constexpr int kMaxNameBytes = 256;
 inline constexpr int kMaxFieldInst = 4096;
+// Tables nested deeper are read as if at this depth; the layout recurses once per depth.
+inline constexpr int kMaxTableDepth = 16;
 
 constexpr int HexValue(unsigned char c)
 {
@@ -57,7 +59,8 @@ enum class Dest : uint8_t {
     Shape,
     ShapeProp,
     ShapePropName,
-    ShapeResult
+    ShapeResult,
+    NestTableProps
 };
 
 struct CharState {
@@ -83,7 +86,12 @@ struct ParaState {
     int first = 0;
     int before = 0;
     int after = 0;
+    bool inTable = false;  // \intbl
+    int depth = 0;         // \itapN: 1 in a table, 2 in a table nested in one, ...
     bool operator==(const ParaState&) const = default;
+
+    // How deep in tables the paragraph stands, 0 outside any.
+    int tableDepth() const { return depth > 0 ? depth : inTable ? 1 : 0; }
 };
 
 struct Group {
