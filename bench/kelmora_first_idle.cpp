@@ -61,11 +61,9 @@ void Tour() {
   }
   current->SwitchScreen(ScreenId::Form5);
   Settle();
-  const ExerciseFigure& f = kExerciseFigures.front();
-  for (std::size_t i = 0; i < kExercises.size(); ++i)
-    if (kExercises[i].series == f.series && kExercises[i].number == f.number) Form5->ExerciseClick(i);
+  Form5->ExerciseClick(0);  // 1:01, the first with figures
   Settle();
-  if (auto* button = Form35->findChild<TPanel*>(QString::fromLatin1(f.button))) Form35->FigureClick(button);
+  Form35->FigureClick(Form35->FigureButtons(kExercises[0]).front());
   Settle();
   NoteFigure();
 }

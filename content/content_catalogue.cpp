@@ -42,10 +42,11 @@ std::vector<ContentFile> ContentCatalogue() {
   for (const auto& [file, title] : ComponentReferenceFiles()) add(file, title);
   files.push_back({"programs\\prog2\\upr11\\Unit1.pas", ContentKind::Listing, "Двумерный массив чисел", kVostrelListing});
   for (const QString& path : ExerciseMaterialFiles()) addBuilt(path, "Образец");
-  for (const ExerciseFigure& f : kExerciseFigures) add(f.file, f.title, f.w, f.h);
-  for (const ExerciseScreenEntry& e : kExerciseScreens) {
-    addBuilt(InstructionFile(e.series, e.number), e.title);
-    if (const QString listing = ExampleListing(e.series, e.number); !listing.isEmpty()) addBuilt(listing, e.title);
+  for (const Exercise& e : kExercises)
+    for (std::size_t i = 0; i < e.FigureCount(); ++i) add(e.figures[i].file, e.figures[i].title, e.figures[i].w, e.figures[i].h);
+  for (const Exercise& e : kExercises) {
+    addBuilt(InstructionFile(e), e.title);
+    if (const QString listing = ExampleListing(e); !listing.isEmpty()) addBuilt(listing, e.title);
   }
   return files;
 }

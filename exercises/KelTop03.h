@@ -1,31 +1,11 @@
 #pragma once
 // The exercise screen: the chosen exercise's title, instructions, figures, example program,
 // listing and file set.
+#include "exercise_catalogue.h"
 #include "frame.h"
 
 #include <array>
 #include <vector>
-
-struct ExerciseScreenEntry {
-  int series, number;
-  const char* title;      // for Panel10
-  int figures;            // the figure-button set; 0 for the sample programs of 4:15
-  const char* fileLabel;  // for the exercises with a file set
-  const char* folderLabel;
-};
-
-extern const std::array<ExerciseScreenEntry, 60> kExerciseScreens;
-
-struct ExerciseFigure {
-  int series, number;
-  const char* button;
-  const char* title;
-  const char* file;
-  int W, H, w, h;
-};
-
-// Every figure of every exercise, by exercise and then by figure number.
-extern const std::array<ExerciseFigure, 165> kExerciseFigures;
 
 struct SampleProgram {
   const char* button;
@@ -63,9 +43,11 @@ class TForm35 : public TScreen {
   void BitBtn5Click(QObject* sender);  // show the listing
   void SampleClick(std::size_t sample);
   void FigureClick(const TPanel* button);
+  // The figure buttons that show an exercise's figures, in figure order.
+  std::vector<TPanel*> FigureButtons(const Exercise& e) const;
   void SpeedButton2Click(QObject* sender);  // save the exercise's files
   // The exercise whose flag is set, or null.
-  const ExerciseScreenEntry* Current() const;
+  const Exercise* Current() const;
 
  protected:
   void BeforeOpeningPlayers() override;
@@ -84,10 +66,10 @@ extern TForm35* Form35;
 // The sample program of exercise 4:15 started last, one flag per program.
 extern std::array<bool, 9> SampleProgramFlags;
 
-// The program and listing of exercise S:NN; 4:15 has no listing.
-QString ExampleProgram(int series, int number);
-QString ExampleListing(int series, int number);
-QString InstructionFile(int series, int number);
+// The example program, listing (empty where there is none) and instructions of an exercise.
+QString ExampleProgram(const Exercise& e);
+QString ExampleListing(const Exercise& e);
+QString InstructionFile(const Exercise& e);
 
 // The material files the save button copies, for the sample tree.
 std::vector<QString> ExerciseMaterialFiles();

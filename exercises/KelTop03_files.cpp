@@ -1,5 +1,4 @@
 // The exercise screen's save button: the exercise's material files into "C:\DELPHIFILES".
-#include "KelUtil.h"
 #include "KelTop03.h"
 #include "dialogs.h"
 #include "files.h"
@@ -16,38 +15,6 @@ std::array<QString, 20> VisualFiles;
 std::uint8_t FileIndex = 0;
 
 namespace {
-enum class Routine { ExerciseFile, ButtonFiles, ThreeFiles, GifFiles, VisualFiles, SourceArchive };
-
-struct ExerciseFiles {
-  int series, number;
-  Routine routine;
-  std::array<const char*, 3> names;
-};
-
-constexpr std::array<ExerciseFiles, 21> kExerciseFiles{{
-    {1, 3, Routine::ExerciseFile, {"ARROWS.WMF"}},
-    {1, 5, Routine::ExerciseFile, {"PARAL.BMP"}},
-    {1, 6, Routine::ExerciseFile, {"CLOCK.WMF"}},
-    {1, 7, Routine::ExerciseFile, {"CILINDR.BMP"}},
-    {1, 8, Routine::ExerciseFile, {"SHATL.WMF"}},
-    {1, 9, Routine::ThreeFiles, {"CAR.WMF", "WOMEN.WMF", "STOP.WMF"}},
-    {1, 10, Routine::ExerciseFile, {"MONEY.WMF"}},
-    {2, 1, Routine::ExerciseFile, {"CONFUS.WMF"}},
-    {2, 3, Routine::ExerciseFile, {"AMIDEA.WMF"}},
-    {2, 5, Routine::ExerciseFile, {"CONFUS.WMF"}},
-    {3, 1, Routine::ExerciseFile, {"CALC.WMF"}},
-    {3, 5, Routine::ThreeFiles, {"backgraund.bmp", "aplane.bmp", "aplane.ico"}},
-    {3, 7, Routine::ExerciseFile, {"cool.avi"}},
-    {3, 10, Routine::ExerciseFile, {"TEST1.txt"}},
-    {3, 12, Routine::GifFiles, {}},
-    {3, 13, Routine::ExerciseFile, {"LASTIK.BMP"}},
-    {3, 14, Routine::ExerciseFile, {"Ariphm.pas"}},
-    {3, 15, Routine::ButtonFiles, {}},
-    {4, 10, Routine::VisualFiles, {}},
-    {4, 13, Routine::ThreeFiles, {"GunShot.wav", "Explode.wav", "Crack.wav"}},
-    {4, 14, Routine::ExerciseFile, {"TrayIcon.rar"}},
-}};
-
 struct Folder { const char* path; const char* created; const char* failed; };
 constexpr Folder kRoot{"C:\\DELPHIFILES", "Папка DELPHIFILES успешно создана",
                        "При создании папки DELPHIFILES произошла ошибка"};
@@ -135,34 +102,34 @@ void TForm35::CopySourceArchive() {
 }
 
 void TForm35::SpeedButton2Click(QObject*) {
-  for (const ExerciseFiles& row : kExerciseFiles) {
-    if (!ExerciseFlags[std::size_t(ExerciseSlot(row.series, row.number))]) continue;
-    switch (row.routine) {
-      case Routine::ExerciseFile:
-        CopyFileName = U(row.names[0]);
+  for (const Exercise& e : kExercises) {
+    if (!ExerciseFlags[std::size_t(ExerciseSlot(e))]) continue;
+    switch (e.material) {
+      case Material::None:
+        break;
+      case Material::OneFile:
+        CopyFileName = U(e.files[0]);
         CopyExerciseFile();
         break;
-      case Routine::ThreeFiles:
-        for (std::size_t i = 0; i < 3; ++i) ThreeFiles[i] = U(row.names[i]);
+      case Material::ThreeFiles:
+        for (std::size_t i = 0; i < 3; ++i) ThreeFiles[i] = U(e.files[i]);
         CopyThreeFiles();
         break;
-      case Routine::GifFiles:
+      case Material::GifFiles:
         GifFiles[0] = QStringLiteral("GIFImage.dcu");
         GifFiles[1] = QStringLiteral("Music.wav");
         for (FileIndex = 3; FileIndex <= 22; ++FileIndex)
           GifFiles[FileIndex - 1] = QStringLiteral("%1.gif").arg(FileIndex - 2, 3, 10, QLatin1Char('0'));
         CopyGifFiles();
         break;
-      case Routine::ButtonFiles:
+      case Material::ButtonFiles:
         for (FileIndex = 1; FileIndex <= 18; ++FileIndex)
           ButtonFiles[FileIndex - 1] = QStringLiteral("button%1.bmp").arg(int(FileIndex), 3, 10, QLatin1Char('0'));
         CopyButtonFiles();
         break;
-      case Routine::VisualFiles:
+      case Material::VisualFiles:
         for (FileIndex = 1; FileIndex <= 20; ++FileIndex) VisualFiles[FileIndex - 1] = QStringLiteral("%1.bmp").arg(FileIndex);
         CopyVisualFiles();
-        break;
-      case Routine::SourceArchive:
         break;
     }
   }
@@ -176,8 +143,8 @@ void TForm35::SpeedButton2Click(QObject*) {
 
 std::vector<QString> ExerciseMaterialFiles() {
   std::vector<QString> files;
-  for (const ExerciseFiles& row : kExerciseFiles)
-    for (const char* name : row.names)
+  for (const Exercise& e : kExercises)
+    for (const char* name : e.files)
       if (name) files.push_back(QStringLiteral("files\\") + U(name));
   files.push_back(QStringLiteral("files\\gif\\GIFImage.dcu"));
   files.push_back(QStringLiteral("files\\gif\\Music.wav"));

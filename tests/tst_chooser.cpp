@@ -38,7 +38,7 @@ class ChooserTest : public QObject {
     }
     const std::array<TColor, 4> colours{clOlive, clTeal, clPurple, clGreen};
     for (std::size_t i = 0; i < 60; ++i) {
-      const ExerciseEntry& e = kExercises[i];
+      const Exercise& e = kExercises[i];
       TPanel* p = Form5->ExercisePanels[i];
       QCOMPARE(p->objectName(), QString::fromLatin1(e.panel));
       QCOMPARE(p->geometry(), QRect(40 + 184 * (e.series - 1), 128 + 24 * (e.number - 1), 161, 17));
@@ -54,7 +54,7 @@ class ChooserTest : public QObject {
   void pickingAnExercise_data() {
     QTest::addColumn<int>("index");
     for (int i = 0; i < 60; ++i) {
-      const ExerciseEntry& e = kExercises[std::size_t(i)];
+      const Exercise& e = kExercises[std::size_t(i)];
       QTest::addRow("%d:%02d", e.series, e.number) << i;
     }
   }
@@ -62,7 +62,7 @@ class ChooserTest : public QObject {
   // The pick sets the one flag of its exercise and switches to the exercise screen.
   void pickingAnExercise() {
     QFETCH(int, index);
-    const ExerciseEntry& e = kExercises[std::size_t(index)];
+    const Exercise& e = kExercises[std::size_t(index)];
     Tutorial t;
     Form1->SwitchScreen(ScreenId::Form5);
     kp::ClearEventLog();

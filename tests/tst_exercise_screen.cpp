@@ -77,7 +77,7 @@ class ExerciseScreenTest : public QObject {
   // Every exercise in one run of the program: pick, check, back to the chooser.
   void everyExercise() {
     Tutorial t;
-    for (const ExerciseScreenEntry& e : kExerciseScreens) {
+    for (const Exercise& e : kExercises) {
       const QByteArray where = QByteArray::number(e.series) + ":" + QByteArray::number(e.number);
       Pick(e.series, e.number);
       QVERIFY2(t.dialogs.calls.empty(), qPrintable(t.dialogs.Errors().join('\n')));
@@ -86,8 +86,8 @@ class ExerciseScreenTest : public QObject {
       QCOMPARE(Form35->Panel9->Caption(), QStringLiteral("ИНСТРУКЦИЯ ПО ВЫПОЛНЕНИЮ УПРАЖНЕНИЯ  ") + id);
       QCOMPARE(Form35->Panel10->Caption(), QString::fromUtf8(e.title));
       QVERIFY2(Form35->Panel10->Caption().startsWith(id + QStringLiteral("  ")), where);
-      QCOMPARE(VisibleFigureButtons(), ExpectedButtons(e.figures));
-      QCOMPARE(!Form35->GroupBox2->isHidden(), e.figures == 0);
+      QCOMPARE(VisibleFigureButtons(), ExpectedButtons(int(e.FigureCount())));
+      QCOMPARE(!Form35->GroupBox2->isHidden(), e.samplePrograms);
       QCOMPARE(!Form35->Panel12->isHidden(), e.fileLabel != nullptr);
       QCOMPARE(!Form35->SpeedButton2->isHidden(), e.fileLabel != nullptr);
       QCOMPARE(!Form35->Label6->isHidden(), e.fileLabel != nullptr);
@@ -121,15 +121,16 @@ class ExerciseScreenTest : public QObject {
   // All 165 figures, each from its own button on its own exercise.
   void everyFigure() {
     Tutorial t;
-    int current = -1;
-    for (const ExerciseFigure& f : kExerciseFigures) {
+    int figures = 0;
+    for (const Exercise& e : kExercises) {
+      if (!e.FigureCount()) continue;
+      if (Form35->Visible()) Click(Form35->NavPanel);
+      Pick(e.series, e.number);
+      const QStringList buttons = ExpectedButtons(int(e.FigureCount()));
+      for (std::size_t i = 0; i < e.FigureCount(); ++i, ++figures) {
+      const ExerciseFigure& f = e.figures[i];
       const QByteArray where = QByteArray(f.file);
-      if (current != f.series * 100 + f.number) {
-        if (Form35->Visible()) Click(Form35->NavPanel);
-        Pick(f.series, f.number);
-        current = f.series * 100 + f.number;
-      }
-      auto* button = Form35->findChild<TPanel*>(QString::fromLatin1(f.button));
+      auto* button = Form35->findChild<TPanel*>(buttons[int(i)]);
       QVERIFY2(button && !button->isHidden(), where);
       Click(button);
       QVERIFY2(t.dialogs.calls.empty(), qPrintable(t.dialogs.Errors().join('\n')));
@@ -138,7 +139,9 @@ class ExerciseScreenTest : public QObject {
       QCOMPARE(AboutBox1->OuterSize(), QSize(f.W, f.H));
       QCOMPARE(AboutBox1->Image1->size(), QSize(f.w, f.h));
       QVERIFY2(!AboutBox1->Image1->Empty(), where);
+      }
     }
+    QCOMPARE(figures, 165);
     // Leaving the screen closes the viewer.
     Click(Form35->NavPanel);
     QVERIFY(!AboutBox1->Visible());
@@ -146,14 +149,16 @@ class ExerciseScreenTest : public QObject {
 
   void figureTitlesFollowTheirRule() {
     int rows = 0;
-    for (const ExerciseFigure& f : kExerciseFigures) {
+    for (const Exercise& e : kExercises)
+      for (std::size_t i = 0; i < e.FigureCount(); ++i) {
+      const ExerciseFigure& f = e.figures[i];
       ++rows;
       const QString title = QString::fromUtf8(f.title);
-      const bool single = QByteArray(f.button) == "Panel4";
+      const bool single = e.FigureCount() == 1;
       QVERIFY2(title.startsWith(QStringLiteral("РИСУНОК ")), f.title);
       QCOMPARE(f.W, f.w + 37);
       QVERIFY(f.H == f.h + 63 || f.H == f.h + 64);
-      const QString prefix = QStringLiteral("doc\\upr\\upr%1\\picture\\pic%2").arg(f.series).arg(f.number, 2, 10, QLatin1Char('0'));
+      const QString prefix = QStringLiteral("doc\\upr\\upr%1\\picture\\pic%2").arg(e.series).arg(e.number, 2, 10, QLatin1Char('0'));
       QVERIFY2(QString::fromLatin1(f.file).startsWith(prefix), f.file);
       if (single) QVERIFY(title.startsWith(QStringLiteral("РИСУНОК 1.")) || title.startsWith(QStringLiteral("РИСУНОК .")));
     }
