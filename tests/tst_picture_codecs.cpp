@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QMovie>
 #include <QTest>
 
@@ -134,6 +135,57 @@ QByteArray BmpBytes(const QImage& image)
     return bytes;
 }
 
+// A bitmap as Windows programs write it, by hand: a plain info header, `depth` 24 or 8 bits, for
+// 8 bits a palette of `colours` entries (0: all 256) whose indices run up to `indices`, rows
+// bottom-up or top-down, `gap` bytes between the header and the rows; `cut` bytes left off.
+struct HandBmp {
+    int width, height, depth, colours = 0, indices = 256;
+    bool topDown = false;
+    int gap = 0, cut = 0;
+    QByteArray Bytes() const
+    {
+        const int tableEntries = depth == 8 ? (colours ? colours : 256) : colours;
+        const int stride = (width * depth + 31) / 32 * 4;
+        const int offset = 54 + 4 * tableEntries + gap;
+        QByteArray b;
+        const auto u16 = [&b](int v) { b.append(char(v & 0xFF)).append(char(v >> 8 & 0xFF)); };
+        const auto u32 = [&](qint64 v) { u16(int(v & 0xFFFF)); u16(int(v >> 16 & 0xFFFF)); };
+        b.append("BM");
+        u32(offset + qint64(stride) * height);
+        u32(0);
+        u32(offset);
+        u32(40);
+        u32(width);
+        u32(topDown ? -height : height);
+        u16(1);
+        u16(depth);
+        u32(0);
+        u32(qint64(stride) * height);
+        u32(3780);
+        u32(2835);
+        u32(colours);
+        u32(0);
+        for (int i = 0; i < tableEntries; ++i)
+            b.append(char(i * 3)).append(char(255 - i)).append(char(i * 7)).append(char(0x55));
+        b.append(QByteArray(gap, char(0xEE)));
+        for (int y = 0; y < height; ++y) {
+            QByteArray row(stride, char(0x77));
+            for (int x = 0; x < width; ++x) {
+                if (depth == 8) {
+                    row[x] = char((x + 3 * y) % indices);
+                } else {
+                    row[3 * x] = char(x * 40 + y);
+                    row[3 * x + 1] = char(y * 60);
+                    row[3 * x + 2] = char(255 - x * 20 - y);
+                }
+            }
+            b.append(row);
+        }
+        b.chop(cut);
+        return b;
+    }
+};
+
 QByteArray SmallBmp()
 {
     QImage image(5, 3, QImage::Format_RGB32);
@@ -242,6 +294,8 @@ private slots:
     void kindForPath_data();
     void kindForPath();
     void decodesBmp();
+    void decodesBmpAsQtsReader_data();
+    void decodesBmpAsQtsReader();
     void decodesColourJpeg();
     void decodesGrayscaleJpeg();
     void decodesAdobeCmykJpeg();
@@ -300,6 +354,47 @@ void TestPictureCodecs::decodesBmp()
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
             QCOMPARE(decoded->pixel(x, y), source.pixel(x, y));
+}
+
+void TestPictureCodecs::decodesBmpAsQtsReader_data()
+{
+    QTest::addColumn<QByteArray>("bmp");
+    QTest::newRow("24 bits, odd width") << HandBmp{.width = 5, .height = 3, .depth = 24}.Bytes();
+    QTest::newRow("24 bits, one pixel") << HandBmp{.width = 1, .height = 1, .depth = 24}.Bytes();
+    QTest::newRow("24 bits, top-down") << HandBmp{.width = 7, .height = 4, .depth = 24, .topDown = true}.Bytes();
+    QTest::newRow("24 bits, a gap before the rows") << HandBmp{.width = 6, .height = 2, .depth = 24, .gap = 10}.Bytes();
+    QTest::newRow("24 bits, an unused colour table")
+        << HandBmp{.width = 3, .height = 3, .depth = 24, .colours = 16}.Bytes();
+    QTest::newRow("24 bits, the last row cut short") << HandBmp{.width = 5, .height = 3, .depth = 24, .cut = 4}.Bytes();
+    QTest::newRow("8 bits, 256 colours") << HandBmp{.width = 9, .height = 5, .depth = 8}.Bytes();
+    QTest::newRow("8 bits, 16 colours")
+        << HandBmp{.width = 6, .height = 6, .depth = 8, .colours = 16, .indices = 16}.Bytes();
+    QTest::newRow("8 bits, top-down")
+        << HandBmp{.width = 4, .height = 3, .depth = 8, .colours = 12, .indices = 12, .topDown = true}.Bytes();
+    QTest::newRow("8 bits, an index past the palette")
+        << HandBmp{.width = 6, .height = 2, .depth = 8, .colours = 4, .indices = 9}.Bytes();
+    QTest::newRow("written by Qt") << SmallBmp();
+}
+
+// Whatever the file, the picture and the verdict on a damaged one are those of Qt's own reader.
+void TestPictureCodecs::decodesBmpAsQtsReader()
+{
+    QFETCH(QByteArray, bmp);
+    QByteArray copy = bmp;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage expected;
+    const bool readable = reader.read(&expected);
+    const auto decoded = kp::DecodeBmp(bmp);
+    QCOMPARE(decoded.has_value(), readable);
+    if (!readable)
+        return;
+    QCOMPARE(decoded->size(), expected.size());
+    QCOMPARE(decoded->convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(decoded->dotsPerMeterX(), expected.dotsPerMeterX());
+    QCOMPARE(decoded->dotsPerMeterY(), expected.dotsPerMeterY());
 }
 
 void TestPictureCodecs::decodesColourJpeg()

@@ -31,11 +31,86 @@ std::optional<PictureKind> PictureKindForPath(QStringView path)
     return std::nullopt;
 }
 
+namespace {
+
+quint16 Le16(const uchar* p)
+{
+    return quint16(p[0] | p[1] << 8);
+}
+
+quint32 Le32(const uchar* p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+// What Windows programs write by default, a plain info header with uncompressed 24-bit colour
+// or an 8-bit palette and every row in the file, is read straight from the bytes into RGB32,
+// the pixels Qt's reader gives for it. Anything else (other headers, masks, RLE, other depths,
+// rows missing, an index beyond the palette) is left to that reader, which also decides what
+// is damaged.
+std::optional<QImage> DecodePlainBmp(const QByteArray& data)
+{
+    constexpr qint64 kFileHeader = 14, kInfoHeader = 40;
+    // Larger pictures are left to the reader's own allocation limit.
+    constexpr qint64 kMaxPixels = 32 * 1024 * 1024;
+    if (data.size() < kFileHeader + kInfoHeader)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    const uchar* info = bytes + kFileHeader;
+    if (bytes[0] != 'B' || bytes[1] != 'M' || Le32(info) != kInfoHeader)
+        return std::nullopt;
+    const qint64 width = qint32(Le32(info + 4));
+    const qint64 signedHeight = qint32(Le32(info + 8));
+    const int depth = Le16(info + 14);
+    if (Le16(info + 12) != 1 || Le32(info + 16) != 0 || (depth != 24 && depth != 8))
+        return std::nullopt;
+    const qint64 height = signedHeight < 0 ? -signedHeight : signedHeight;
+    if (width <= 0 || height <= 0 || width * height > kMaxPixels)
+        return std::nullopt;
+    const quint32 used = Le32(info + 32);
+    const qint64 colours = depth == 8 ? (used ? used : 256) : 0;
+    // The reader takes the rows from the offset only where it lies past the palette.
+    const qint64 offset = Le32(bytes + 10);
+    const qint64 stride = (width * depth + 31) / 32 * 4;
+    if (colours > 256 || offset < kFileHeader + kInfoHeader + 4 * colours || offset + stride * height > data.size())
+        return std::nullopt;
+    QRgb palette[256];
+    for (qint64 i = 0; i < colours; ++i) {
+        const uchar* entry = info + kInfoHeader + 4 * i;
+        palette[i] = qRgb(entry[2], entry[1], entry[0]);
+    }
+
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return std::nullopt;
+    for (qint64 y = 0; y < height; ++y) {
+        const uchar* in = bytes + offset + stride * (signedHeight < 0 ? y : height - 1 - y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        if (depth == 24) {
+            for (qint64 x = 0; x < width; ++x, in += 3)
+                out[x] = qRgb(in[2], in[1], in[0]);
+            continue;
+        }
+        for (qint64 x = 0; x < width; ++x) {
+            if (in[x] >= colours)
+                return std::nullopt;
+            out[x] = palette[in[x]];
+        }
+    }
+    image.setDotsPerMeterX(qint32(Le32(info + 24)));
+    image.setDotsPerMeterY(qint32(Le32(info + 28)));
+    return image;
+}
+
+}  // namespace
+
 std::expected<QImage, QString> DecodeBmp(const QByteArray& data)
 {
     const auto invalid = [] { return std::unexpected(QStringLiteral("Bitmap image is not valid")); };
     if (data.isEmpty())
         return invalid();
+    if (std::optional<QImage> plain = DecodePlainBmp(data))
+        return *std::move(plain);
     QByteArray bytes = data;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly))

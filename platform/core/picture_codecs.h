@@ -18,6 +18,8 @@ enum class PictureKind { Bitmap, Jpeg, Gif };
 std::optional<PictureKind> PictureKindForPath(QStringView path);
 
 // On failure the QString is the message shown to the user in an error box.
+// Uncompressed 24-bit and 8-bit bitmaps with a plain info header come out as
+// RGB32; others in the format Qt's reader gives them, with the same pixels.
 std::expected<QImage, QString> DecodeBmp(const QByteArray& data);
 
 // libjpeg decoder; the result is QImage::Format_RGB888 whatever the JPEG

@@ -77,13 +77,17 @@ Qt::Alignment QtAlign(TAlignment a) {
 }
 
 // A bitmap drawn transparently lets the background through wherever it has the colour of its
-// bottom-left pixel.
+// bottom-left pixel. It is keyed once, when loaded; an opaque picture is keyed in place, into
+// the format the painter draws without converting it at every paint.
 QImage WithBottomLeftTransparent(QImage image) {
-  image.convertTo(QImage::Format_ARGB32);  // in place where the format allows
-  const QRgb key = image.pixel(0, image.height() - 1) | 0xFF000000u;
-  for (int y = 0; y < image.height(); ++y) {
+  // Opaque RGB32 pixels are premultiplied already.
+  if (image.format() == QImage::Format_RGB32) image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  else image.convertTo(QImage::Format_ARGB32);  // in place where the format allows
+  const int width = image.width(), height = image.height();
+  const QRgb key = reinterpret_cast<const QRgb*>(image.constScanLine(height - 1))[0] | 0xFF000000u;
+  for (int y = 0; y < height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x)
+    for (int x = 0; x < width; ++x)
       if ((line[x] | 0xFF000000u) == key) line[x] = 0;
   }
   return image;
@@ -105,10 +109,15 @@ QImage StoredPicture(const QString& resource) {
   return picture;
 }
 
-// A glyph's bottom-left colour is its transparent colour, as on a bitmap button or a menu item.
+// A glyph's bottom-left colour is its transparent colour, as on a bitmap button or a menu item;
+// a stored picture is keyed once for all the controls that show it.
 QImage StoredGlyph(const QString& resource) {
+  static QHash<QString, QImage> keyed;
+  if (const auto it = keyed.constFind(resource); it != keyed.cend()) return *it;
   QImage glyph = StoredPicture(resource);
-  return glyph.isNull() ? glyph : WithBottomLeftTransparent(std::move(glyph));
+  if (!glyph.isNull()) glyph = WithBottomLeftTransparent(std::move(glyph));
+  if (resource.startsWith(u":/")) keyed.insert(resource, glyph);
+  return glyph;
 }
 
 // Top-level menu items show their bitmap to the left of the caption (Qt's styles show either
@@ -280,18 +289,19 @@ TImage::TImage(QWidget* parent, const ImageSpec& spec)
   setGeometry(spec.left, spec.top, spec.width, spec.height);
   if (spec.hint && *spec.hint) setToolTip(Utf8(spec.hint));
   setFocusPolicy(Qt::NoFocus);
-  if (QImage stored = StoredPicture(Utf8(spec.resource)); !stored.isNull()) {
-    SetStill(stored, true);
-    source_ = Utf8(spec.resource);
+  const QString resource = Utf8(spec.resource);
+  if (QImage stored = transparent_ ? StoredGlyph(resource) : StoredPicture(resource); !stored.isNull()) {
+    SetStill(std::move(stored), false);  // keyed already
+    source_ = resource;
   }
 }
 
 TImage::~TImage() = default;
 
-void TImage::SetStill(QImage image, bool isBitmap) {
+void TImage::SetStill(QImage image, bool key) {
   movie_.reset();
   buffer_.reset();
-  if (transparent_ && isBitmap && !image.isNull()) image = WithBottomLeftTransparent(std::move(image));
+  if (transparent_ && key && !image.isNull()) image = WithBottomLeftTransparent(std::move(image));
   still_ = std::move(image);
   update();
 }

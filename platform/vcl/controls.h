@@ -149,7 +149,7 @@ class TImage : public QWidget, public TClickable {
   void mousePressEvent(QMouseEvent* e) override { Pressed(e, this); }
   void mouseReleaseEvent(QMouseEvent* e) override { Released(e, this); }
  private:
-  void SetStill(QImage image, bool isBitmap);
+  void SetStill(QImage image, bool key);  // key: a bitmap, keyed here when transparent
   bool stretch_, center_, proportional_, transparent_;
   QString source_;
   QImage still_;
