@@ -16,6 +16,48 @@
 #include <QtTest>
 #include <optional>
 
+namespace {
+// A screen's menu as the pupil and the program see it: the window and its client area, the bar,
+// and every item with its caption, state, shortcut and bitmap.
+struct MenuSeen {
+  QStringList lines;
+  QList<QImage> bitmaps;
+  QImage drawn;
+};
+
+QString Line(const QAction* a) {
+  return QStringLiteral("%1 '%2' enabled %3 visible %4 shortcut '%5' icon %6")
+      .arg(a->objectName(), a->text())
+      .arg(a->isEnabled())
+      .arg(a->isVisible())
+      .arg(a->shortcut().toString())
+      .arg(!a->icon().isNull());
+}
+
+MenuSeen SeenOf(TScreen* s) {
+  MenuSeen seen;
+  const TMainMenu* menu = s->Menu();
+  QMenuBar* bar = menu->Bar();
+  seen.lines << QStringLiteral("window %1 x %2, client at %3, bar %4 x %5 '%6' %7")
+                    .arg(s->width())
+                    .arg(s->height())
+                    .arg(s->Client()->y())
+                    .arg(bar->sizeHint().width())
+                    .arg(bar->sizeHint().height())
+                    .arg(bar->objectName(), bar->font().toString());
+  for (const auto& item : menu->Items()) {
+    QString line = Line(item->Action());
+    for (const auto& sub : item->Items()) line += QStringLiteral("; ") + Line(sub->Action());
+    seen.lines << line;
+    if (!item->Action()->icon().isNull()) seen.bitmaps << item->Action()->icon().pixmap(16, 16).toImage();
+  }
+  for (QAction* a : bar->actions()) seen.lines << a->text() + QStringLiteral(" at ") +
+                                                      QString::number(bar->actionGeometry(a).width());
+  seen.drawn = bar->grab().toImage();
+  return seen;
+}
+}  // namespace
+
 class StartupTest : public QObject {
   Q_OBJECT
  private slots:
@@ -171,6 +213,71 @@ class StartupTest : public QObject {
     QVERIFY(!Form2->Image1->Empty());
     QCOMPARE(Form2->ActiveControl(), static_cast<QWidget*>(Form2->NavPanel));
     QCOMPARE(Form1->ActiveControl(), static_cast<QWidget*>(nullptr));
+  }
+
+  // Each logo shows the file's own pixels, with the file's bottom-left colour let through.
+  void startScreenPicturesAreTheFilesKeyed() {
+    Tutorial t;
+    const std::vector<std::pair<TImage*, QString>> logos{
+        {Form1->Image1, "xmages/logo/logo.bmp"}, {Form1->Image2, "xmages/logo/delphi.bmp"},
+        {Form1->Image6, "xmages/logo/delphi2.bmp"}, {Form1->Image4Logo, "xmages/logo/delphi3.bmp"},
+        {Form1->Image3Logo, "xmages/logo/borland.bmp"}, {Form2->Image1, "xmages/logo/delphi2.bmp"}};
+    for (const auto& [image, file] : logos) {
+      const QImage drawn = image->CurrentImage().convertToFormat(QImage::Format_ARGB32);
+      const QImage original = QImage(file, "BMP").convertToFormat(QImage::Format_ARGB32);
+      QVERIFY2(!original.isNull(), qPrintable(file));
+      QCOMPARE(drawn.size(), original.size());
+      const QRgb key = original.pixel(0, original.height() - 1);
+      int keyed = 0;
+      for (int y = 0; y < original.height(); ++y)
+        for (int x = 0; x < original.width(); ++x) {
+          const QRgb expected = original.pixel(x, y) == key ? 0 : original.pixel(x, y);
+          keyed += expected == 0;
+          if (drawn.pixel(x, y) != expected)
+            QFAIL(qPrintable(QStringLiteral("%1 at %2, %3").arg(file).arg(x).arg(y)));
+        }
+      QVERIFY2(keyed > 0, qPrintable(file));
+    }
+  }
+
+  // Start-up builds the start screen's menu bar only; every other screen's is built when the
+  // screen is first shown or its menu is asked for.
+  void startUpBuildsOneMenuBar() {
+    Tutorial t;
+    int bars = 0;
+    for (TForm* form : t.App().Forms()) bars += int(form->findChildren<QMenuBar*>().size());
+    QCOMPARE(bars, 1);
+  }
+
+  // What a pupil and the program see of a screen and its menu is the same whether its menu bar
+  // was built when first asked for, with the screen hidden, or when the screen was first shown.
+  void menuTheSameAskedForOrShown_data() {
+    QTest::addColumn<int>("screen");
+    for (std::size_t i = 1; i < kFrames.size(); ++i) QTest::newRow(kFrames[i].name) << int(i);
+  }
+  void menuTheSameAskedForOrShown() {
+    QFETCH(int, screen);
+    const ScreenId id = kFrames[screen].id;
+    MenuSeen asked, shown;
+    {
+      Tutorial t;
+      TScreen* s = ScreenFor(id);
+      const QSize hidden = s->size();
+      const QRect client = s->Client()->geometry();
+      asked = SeenOf(s);
+      QCOMPARE(s->size(), hidden);
+      QCOMPARE(s->Client()->geometry(), client);
+    }
+    {
+      Tutorial t;
+      Form1->SwitchScreen(id);
+      QVERIFY(ScreenFor(id)->isVisible());
+      shown = SeenOf(ScreenFor(id));
+    }
+    QCOMPARE(asked.lines, shown.lines);
+    QCOMPARE(asked.bitmaps, shown.bitmaps);
+    QCOMPARE(asked.drawn, shown.drawn);
+    QCOMPARE(asked.bitmaps.size(), 6);
   }
 
   void modeMenuButtons() {

@@ -123,10 +123,32 @@ void TForm::SetMenu(TMainMenu* menu) {
   Relayout();
 }
 
-int MenuHeight(const TMainMenu* menu) { return menu ? menu->Bar()->sizeHint().height() : 0; }
+namespace {
+// The height of the menu bars placed so far: the room a form keeps for its own until it is built.
+int builtMenuHeight = 0;
+
+int MenuRoom(const TMainMenu* menu, bool pending) {
+  if (menu) builtMenuHeight = menu->Bar()->sizeHint().height();
+  return menu || pending ? builtMenuHeight : 0;
+}
+}  // namespace
+
+void TForm::SetMenuWhenNeeded(std::function<void()> build) {
+  if (builtMenuHeight == 0) {
+    build();
+    return;
+  }
+  pendingMenu_ = std::move(build);
+  Relayout();
+}
+
+TMainMenu* TForm::Menu() const {
+  if (pendingMenu_) std::exchange(pendingMenu_, {})();
+  return menu_;
+}
 
 void TForm::Relayout() {
-  const int top = MenuHeight(menu_);
+  const int top = MenuRoom(menu_, bool(pendingMenu_));
   if (menu_) menu_->Bar()->setGeometry(0, 0, clientSize_.width(), top);
   client_->setGeometry(0, top, clientSize_.width(), clientSize_.height());
   setFixedSize(clientSize_.width(), clientSize_.height() + top);
@@ -175,7 +197,7 @@ void TForm::SetOuterSize(int width, int height) {
   outerSize_ = QSize(width, height);
   const QMargins m = FrameMargins();
   clientSize_ = QSize(std::max(0, width - m.left() - m.right()),
-                      std::max(0, height - m.top() - m.bottom() - MenuHeight(menu_)));
+                      std::max(0, height - m.top() - m.bottom() - MenuRoom(menu_, bool(pendingMenu_))));
   Relayout();
 }
 
@@ -244,6 +266,7 @@ void TForm::SetVisible(bool visible) {
   if (visible == shown_) return;
   shown_ = visible;
   if (visible) {
+    Menu();
     Fire(OnShow, "OnShow");
     if (!shown_) return;  // the show hook hid the form again
     const bool first = !placed_;

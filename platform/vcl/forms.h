@@ -61,7 +61,11 @@ class TForm : public QWidget {
   QRect Bounds() const;  // outer bounds on the desktop
 
   void SetMenu(TMainMenu* menu);
-  TMainMenu* Menu() const { return menu_; }
+  // A menu that `build` makes and sets only when it is first needed: before the form's first
+  // showing, or when it is asked for. Until then the form keeps the room of the menu bars built
+  // so far; the first menu of the program is built at once.
+  void SetMenuWhenNeeded(std::function<void()> build);
+  TMainMenu* Menu() const;
 
   void SetActiveControl(QWidget* control);
   QWidget* ActiveControl() const { return activeControl_; }
@@ -104,6 +108,7 @@ class TForm : public QWidget {
 
   QWidget* client_;
   TMainMenu* menu_ = nullptr;
+  mutable std::function<void()> pendingMenu_;
   QPointer<QWidget> activeControl_;
   TButton* defaultButton_ = nullptr;
   TColor color_;
