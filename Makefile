@@ -6,11 +6,11 @@ JOBS       ?= $(shell nproc)
 PACKAGES = g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libsdl2-dev libgif-dev libxcb1-dev \
            xvfb xauth openbox fluxbox xdotool x11-utils fonts-liberation2 imagemagick
 # The bench's outside peers; their columns are left out where they are not installed.
-BENCH_PACKAGES = libjpeg-turbo-progs unrtf
+BENCH_PACKAGES = libjpeg-turbo-progs unrtf valgrind libxcb-damage0-dev
 # Repetitions per side, and a divisor of the file sizes for a quick look (1: the sizes judged).
 BENCH_RUNS  ?= 9
 BENCH_SCALE ?= 1
-# all, or some of: startup,memory,jpeg,load,copy,switch,display
+# all, or some of: startup,memory,jpeg,load,copy,switch,figure,display
 BENCH_ROWS  ?= all
 
 .PHONY: all run test bench deps build build-test clean records
@@ -63,7 +63,8 @@ bench: deps
 	elif [ -n "$$missing" ]; then echo "Not installed, their columns are left out:$$missing"; fi
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELMORA_TESTS=OFF -DKELMORA_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	$(BENCH_BUILD)/bench/bench_table $(BENCH_BUILD) --runs $(BENCH_RUNS) --scale $(BENCH_SCALE) --rows $(BENCH_ROWS)
+	bash bench/desktop.sh $(BENCH_BUILD)/bench/bench_table $(BENCH_BUILD) --runs $(BENCH_RUNS) --scale $(BENCH_SCALE) \
+	  --rows $(BENCH_ROWS)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

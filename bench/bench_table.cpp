@@ -1,9 +1,9 @@
 // The tutorial's costs a pupil meets, each against its peer in the same run, as a table of
 // ratios (Markdown, as the README shows it).
-//   bench_table BUILD_DIR [--runs N] [--scale S] [--rows startup,memory,jpeg,load,copy,switch,display]
+//   bench_table BUILD_DIR [--runs N] [--scale S] [--rows startup,memory,jpeg,load,copy,switch,figure,display]
 // --scale divides every file size (articles, copies) by S, for a quick look; the default sizes
-// are the ones the table is judged at. Runs under a private X server with a window manager when
-// Xvfb and openbox are installed (what a pupil sees), otherwise off-screen.
+// are the ones the table is judged at. `make bench` runs it through bench/desktop.sh, on a private
+// X server with a window manager, which BENCH_DESKTOP names; without it the windows run off-screen.
 #include "KelPict.h"
 #include "KelJazik.h"
 #include "KelLogo.h"
@@ -12,6 +12,7 @@
 #include "application.h"
 #include "bare_window.h"
 #include "bench_article.h"
+#include "first_drawing.h"
 #include "first_idle.h"
 #include "dialogs.h"
 #include "files.h"
@@ -25,6 +26,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,17 +35,15 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <random>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -53,57 +54,11 @@ struct Options {
   std::string build;
   int runs = 9;
   double scale = 1;
-  std::string rows = "all";  // or some of: startup,memory,jpeg,load,copy,switch,display
+  std::string rows = "all";  // or some of: startup,memory,jpeg,load,copy,switch,figure,display
+  std::string desktop;       // "Xvfb + openbox", or empty off-screen
   bool Wants(const std::string& row) const {
     return rows == "all" || ("," + rows + ",").find("," + row + ",") != std::string::npos;
   }
-};
-
-// A private X server with openbox, stopped when the bench ends, also by Ctrl-C or a kill.
-pid_t backgroundPids[2] = {-1, -1};
-extern "C" void StopDesktopAndLeave(int signal) {
-  for (pid_t pid : backgroundPids)
-    if (pid > 0) kill(pid, SIGTERM);
-  _exit(128 + signal);
-}
-
-class Desktop {
- public:
-  ~Desktop() {
-    StopBackground(wm_);
-    StopBackground(server_);
-  }
-  bool Start() {
-    const std::string xvfb = FindProgram("Xvfb"), openbox = FindProgram("openbox"), xprop = FindProgram("xprop");
-    if (xvfb.empty() || openbox.empty() || xprop.empty()) return false;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    std::signal(SIGINT, StopDesktopAndLeave);
-    std::signal(SIGTERM, StopDesktopAndLeave);
-    server_ = backgroundPids[0] =
-        StartBackground({xvfb, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fds[1]);
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (server_ > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    display_ = ":" + number;
-    setenv("DISPLAY", display_.c_str(), 1);
-    wm_ = backgroundPids[1] = StartBackground({openbox});
-    for (int i = 0; i < 100; ++i) {
-      const ProcessRun r = RunProcess({xprop, "-root", "_NET_SUPPORTING_WM_CHECK"}, {.untilFirstLine = true});
-      if (r.firstLine.find("window id") != std::string::npos) return true;
-      usleep(100'000);
-    }
-    return false;
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t server_ = -1, wm_ = -1;
-  std::string display_;
 };
 
 // Runs the loop until done() holds; false after ten seconds.
@@ -165,38 +120,74 @@ std::vector<std::string> ChildEnv(const std::string& platform) {
   return {"QT_QPA_PLATFORM=" + platform, "SDL_AUDIODRIVER=dummy"};
 }
 
-// Each side's processor time too, which a busy machine moves less than the elapsed time.
-Row StartupRow(const Options& o, const std::string& platform, const std::string& label,
-               std::shared_ptr<std::array<std::vector<double>, 2>> cpu) {
-  const std::string tree = o.build + "/content-tree";
-  ProcessOptions options{.workdir = tree, .env = ChildEnv(platform), .untilFirstLine = true};
-  Row row{.what = "start-up to the start screen drawn and idle (" + label + ")",
-          .target = platform == "xcb" ? "at most 1.3x" : "(for comparison)"};
-  for (const auto& [name, program] : {std::pair{"Kelmora", "kelmora_first_idle"},
-                                      std::pair{"bare QMainWindow 792 x 546 with a menu bar", "bare_first_idle"}}) {
+constexpr const char* kStartTitle = "Среда программирования DELPHI";
+constexpr const char* kBareName = "bare QMainWindow 792 x 546 with a menu bar, same fonts";
+
+// The shipped program and its peer, timed from outside from their start to the first drawing of
+// their window that the X server sees; each one's processor time to then besides, which a busy
+// machine moves less than the elapsed time.
+Row StartupRow(const Options& o, std::shared_ptr<std::array<std::vector<double>, 2>> cpu) {
+  const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv("xcb")};
+  Row row{.what = "start-up: process start to the start screen's first drawing (" + o.desktop + ")",
+          .target = "at most 1.3x"};
+  if (!CanSeeDrawing()) return row;
+  for (const auto& [name, program] : {std::pair{"Kelmora", "/app/Kelmora"}, std::pair{kBareName, "/bench/bare_program"}}) {
     const int side = int(row.sides.size());
-    row.sides.push_back({name, [=, program = std::string(program)] {
-                           const ProcessRun r = RunProcess({o.build + "/bench/" + program}, options);
-                           (*cpu)[side].push_back(r.cpuSeconds);
-                           return Seconds(r);
+    row.sides.push_back({name, [=, program = o.build + program] {
+                           const DrawingRun r = TimeToFirstDrawing({program}, options, kStartTitle);
+                           if (r.ok) (*cpu)[side].push_back(r.cpuSeconds);
+                           return r.ok ? std::optional(r.seconds) : std::nullopt;
                          }});
   }
   return row;
 }
 
+// The same start-up, to the start screen drawn and the loop idle, in instructions as callgrind
+// counts them: the same figure on a busy machine as on a quiet one.
+Row InstructionsRow(const Options& o, const std::string& platform, const QString& dir) {
+  Row row{.what = "start-up: instructions to the start screen drawn (callgrind, " +
+                  (o.desktop.empty() ? std::string("off-screen") : o.desktop) + ")",
+          .target = "(for comparison)", .unit = Unit::Instructions, .warmUps = 0};
+  const std::string valgrind = FindProgram("valgrind");
+  if (valgrind.empty()) return row;
+  const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv(platform)};
+  const std::string log = (dir + "/callgrind.log").toStdString();
+  for (const auto& [name, argv] : {std::pair{"Kelmora", std::vector<std::string>{"/bench/kelmora_first_idle"}},
+                                   std::pair{kBareName, std::vector<std::string>{"/bench/bare_program", "idle"}}}) {
+    std::vector<std::string> command{valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null", "--log-file=" + log,
+                                     o.build + argv[0]};
+    command.insert(command.end(), argv.begin() + 1, argv.end());
+    row.sides.push_back({name, [=]() -> std::optional<double> {
+                           if (!RunProcess(command, options).ok) return std::nullopt;
+                           QFile file(QString::fromStdString(log));
+                           if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+                           // The program's own count: a child it forks starts with a copy of it.
+                           const QByteArray text = file.readAll();
+                           const QByteArray self = text.left(text.indexOf("==", 2) + 2);
+                           const qsizetype at = text.indexOf(self + " Collected : ");
+                           if (!text.startsWith("==") || at < 0) return std::nullopt;
+                           const qsizetype from = at + self.size() + 12;
+                           return text.mid(from, text.indexOf('\n', from) - from).trimmed().toDouble();
+                         }});
+  }
+  return row;
+}
+
+// Qt keeps a backing store for every window it has shown: the peer shows eight windows in turn,
+// as the tour visits the eight screens.
 Row MemoryRow(const Options& o, const std::string& platform, double& largestPicture) {
   const std::string tree = o.build + "/content-tree";
   ProcessOptions options{.workdir = tree, .env = ChildEnv(platform), .untilFirstLine = true};
-  Row row{.what = "memory: peak resident after every screen and a figure on each", .target = "at most 2x + largest picture",
-          .memory = true};
+  Row row{.what = "memory: peak resident after every screen and a figure on each", .target = "at most 1.3x",
+          .unit = Unit::KiB};
   row.sides.push_back({"Kelmora", [=, &largestPicture]() -> std::optional<double> {
                          const ProcessRun r = RunProcess({o.build + "/bench/kelmora_first_idle", "tour"}, options);
                          if (!r.ok) return std::nullopt;
                          largestPicture = std::atof(r.firstLine.c_str() + std::strlen("idle "));
                          return double(r.peakKiB);
                        }});
-  row.sides.push_back({"the bare program after start-up", [=]() -> std::optional<double> {
-                         const ProcessRun r = RunProcess({o.build + "/bench/bare_first_idle"}, options);
+  row.sides.push_back({"the bare program showing eight windows in turn", [=]() -> std::optional<double> {
+                         const ProcessRun r = RunProcess({o.build + "/bench/bare_program", "tour"}, options);
                          return r.ok ? std::optional(double(r.peakKiB)) : std::nullopt;
                        }});
   return row;
@@ -224,9 +215,8 @@ QByteArray PhotoLikeJpeg() {
   return bytes;
 }
 
-Row JpegRow(const QString& dir) {
+Row JpegRow(const QString& dir, const QByteArray& bytes) {
   Row row{.what = "JPEG figure 4000 x 3000", .target = "at most 1x QImage"};
-  const QByteArray bytes = PhotoLikeJpeg();
   if (bytes.isEmpty()) return row;
   const std::string path = (dir + "/figure.jpg").toStdString();
   WriteFile(QString::fromStdString(path), bytes);
@@ -339,7 +329,8 @@ struct Tutorial {
 
 // Where a switch's time goes: the call itself, the wait for the window system, the painting.
 struct SwitchParts {
-  std::vector<double> call[2], wait[2], paint[2];
+  static constexpr int kSides = 3;
+  std::vector<double> call[kSides], wait[kSides], paint[kSides];
   void Add(int side, double c, Clock::time_point paintedAt, Clock::time_point start, double total) {
     const double untilPaint = std::chrono::duration<double>(paintedAt - start).count();
     call[side].push_back(c);
@@ -347,10 +338,12 @@ struct SwitchParts {
     paint[side].push_back(total - untilPaint);
   }
   void Report() const {
-    Note("screen switch, medians of Kelmora / the bare windows: the call %.2f / %.2f ms, then the window system "
-         "and the loop until the paint %.2f / %.2f ms, the paint %.2f / %.2f ms.",
-         Median(call[0]) * 1000, Median(call[1]) * 1000, Median(wait[0]) * 1000, Median(wait[1]) * 1000,
-         Median(paint[0]) * 1000, Median(paint[1]) * 1000);
+    Note("screen switch, medians of Kelmora / the same windows by QWidget alone / the bare windows: the call "
+         "%.2f / %.2f / %.2f ms, then the window system and the loop until the paint %.2f / %.2f / %.2f ms, "
+         "the paint %.2f / %.2f / %.2f ms.",
+         Median(call[0]) * 1000, Median(call[1]) * 1000, Median(call[2]) * 1000, Median(wait[0]) * 1000,
+         Median(wait[1]) * 1000, Median(wait[2]) * 1000, Median(paint[0]) * 1000, Median(paint[1]) * 1000,
+         Median(paint[2]) * 1000);
   }
   // One switch of a side: from one window to the other, timed to the new window drawn.
   std::optional<double> Time(int side, QWidget* to, const std::function<void()>& doSwitch) {
@@ -366,26 +359,98 @@ struct SwitchParts {
   }
 };
 
+// Hides one window and shows another with QWidget alone, waits until it is drawn.
+bool HideAndShow(QWidget* from, QWidget* to) {
+  PaintProbe probe(to);
+  from->hide();
+  to->show();
+  const bool drawn = WaitUntil([&] { return probe.painted; });
+  Settle(30);
+  return drawn;
+}
+
 Row SwitchRow(std::vector<std::unique_ptr<QMainWindow>>& bare, std::shared_ptr<SwitchParts> parts) {
-  Row row{.what = "screen switch between two article screens", .target = "at most 1x"};
-  auto forward = std::make_shared<bool>(true);
-  row.sides.push_back({"Kelmora (SwitchScreen)", [forward, parts] {
-                         TScreen* from = *forward ? static_cast<TScreen*>(Form36) : Form37;
-                         TScreen* to = *forward ? static_cast<TScreen*>(Form37) : Form36;
-                         *forward = !*forward;
+  Row row{.what = "screen switch between two article screens",
+          .target = "at most 1.1x; at most 1.3x against empty windows"};
+  // The screen shown now, which the next switch leaves.
+  auto onFirst = std::make_shared<bool>(true);
+  const auto current = [onFirst]() -> TScreen* { return *onFirst ? static_cast<TScreen*>(Form36) : Form37; };
+  const auto other = [onFirst]() -> TScreen* { return *onFirst ? static_cast<TScreen*>(Form37) : Form36; };
+  row.sides.push_back({"Kelmora (SwitchScreen)", [=] {
+                         TScreen* from = current();
+                         TScreen* to = other();
+                         *onFirst = !*onFirst;
                          return parts->Time(0, to, [=] { from->SwitchScreen(to->Id()); });
                        }});
+  // The same two screens, hidden and shown by Qt alone: no hooks, players or decorations, then
+  // put back as they were.
+  row.sides.push_back({"the same windows hidden and shown by QWidget alone", [=]() -> std::optional<double> {
+                         QWidget* from = current();
+                         QWidget* to = other();
+                         const auto s = parts->Time(1, to, [=] {
+                           from->hide();
+                           to->show();
+                         });
+                         if (!HideAndShow(to, from)) return std::nullopt;
+                         return s;
+                       }});
   auto bareForward = std::make_shared<bool>(true);
-  row.sides.push_back({"hide one bare window, show another", [&bare, bareForward, parts] {
+  row.sides.push_back({"hide one empty window, show another", [&bare, bareForward, parts] {
                          QMainWindow* from = bare[*bareForward ? 0 : 1].get();
                          QMainWindow* to = bare[*bareForward ? 1 : 0].get();
                          *bareForward = !*bareForward;
-                         return parts->Time(1, to, [=] {
+                         return parts->Time(2, to, [=] {
                            from->hide();
                            to->show();
                          });
                        }});
   return row;
+}
+
+// The largest figure of the environment screen, its picture a 4000 x 3000 photograph.
+const FigureSpec& LargestFigure() {
+  const auto& figures = kEnvironmentScreen.figures;
+  return *std::max_element(figures.begin(), figures.end(),
+                           [](const FigureSpec& a, const FigureSpec& b) { return a.w * a.h < b.w * b.h; });
+}
+
+// The viewer redrawing the figure it shows, against a plain label showing the same picture scaled
+// once to the same size; and the figure's picture loaded to its shown size, against djpeg
+// decoding it at a quarter of its size.
+std::vector<Row> FigureRows(const QString& file, QLabel& plain) {
+  const FigureSpec& f = LargestFigure();
+  Row repaint{.what = "figure repaint: a 4000 x 3000 JPEG in the viewer's " + std::to_string(f.w) + " x " +
+                      std::to_string(f.h) + " picture area",
+              .target = "at most 1.2x"};
+  Row load{.what = "JPEG figure 4000 x 3000, loaded to its shown size", .size = Megabytes(QFileInfo(file).size()),
+           .target = "at most 1x"};
+  TImage* area = AboutBox1->Image1;
+  repaint.sides.push_back({"Kelmora (the figure viewer)", [area] {
+                             const auto start = Clock::now();
+                             area->repaint();
+                             return std::optional(Since(start));
+                           }});
+  repaint.sides.push_back({"a picture scaled once (QLabel with a QPixmap)", [&plain] {
+                             const auto start = Clock::now();
+                             plain.repaint();
+                             return std::optional(Since(start));
+                           }});
+  load.sides.push_back({"Kelmora (the viewer's picture area)", [area, file]() -> std::optional<double> {
+                          const auto start = Clock::now();
+                          area->LoadFromFile(file);
+                          const double s = Since(start);
+                          return area->CurrentImage().isNull() ? std::nullopt : std::optional(s);
+                        }});
+  if (const std::string djpeg = FindProgram("djpeg"); !djpeg.empty())
+    load.sides.push_back({"djpeg -scale 1/4 to /dev/null (a whole process)", [=] {
+                            return Seconds(RunProcess({djpeg, "-scale", "1/4", "-outfile", "/dev/null",
+                                                       QFileInfo(file).absoluteFilePath().toStdString()},
+                                                      {}));
+                          }});
+  std::vector<Row> rows;
+  rows.push_back(std::move(repaint));
+  rows.push_back(std::move(load));
+  return rows;
 }
 
 // A click on an article's name to its text drawn; the second row goes on to the whole text laid
@@ -455,13 +520,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) {
-    std::fprintf(stderr, "usage: %s BUILD_DIR [--runs N] [--scale S] [--rows startup,memory,jpeg,load,copy,switch,display]\n",
+    std::fprintf(stderr,
+                 "usage: %s BUILD_DIR [--runs N] [--scale S] [--rows startup,memory,jpeg,load,copy,switch,figure,display]\n",
                  argv[0]);
     return 2;
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  Desktop desktop;
-  const bool onX = desktop.Start();
+  if (const char* desktop = std::getenv("BENCH_DESKTOP"); desktop && std::getenv("DISPLAY")) o.desktop = desktop;
+  const bool onX = !o.desktop.empty();
   const std::string platform = onX ? "xcb" : "offscreen";
   setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
   QApplication qt(argc, argv);
@@ -481,7 +547,7 @@ int main(int argc, char** argv) {
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
   std::printf("Kelmora benchmark, %s, %ld cores, %d runs per side, interleaved; %s%s\n\n", date,
               sysconf(_SC_NPROCESSORS_ONLN), o.runs,
-              onX ? "windows on a private X server with openbox" : "off-screen (no Xvfb/openbox found)",
+              onX ? ("windows on a private X server: " + o.desktop).c_str() : "windows off-screen",
               o.scale > 1 ? ", sizes reduced" : "");
   PrintHeader();
   bool allOk = true;
@@ -500,25 +566,26 @@ int main(int argc, char** argv) {
 
   if (o.Wants("startup")) {
     // Short runs: three times as many, for a steadier median.
-    for (const std::string& p : onX ? std::vector<std::string>{platform, "offscreen"} : std::vector{platform}) {
-      const auto cpu = std::make_shared<std::array<std::vector<double>, 2>>();
-      Row startup = StartupRow(o, p, p == "xcb" ? "Xvfb + openbox" : "off-screen", cpu);
-      run(startup, 3 * o.runs);
-      Note("start-up (%s): processor time to the exit, median of Kelmora %.1f ms, of the bare program %.1f ms (%.2fx).",
-           p == "xcb" ? "Xvfb + openbox" : "off-screen", Median((*cpu)[0]) * 1000, Median((*cpu)[1]) * 1000,
+    const auto cpu = std::make_shared<std::array<std::vector<double>, 2>>();
+    Row startup = onX ? StartupRow(o, cpu) : Row{.what = "start-up: process start to the first drawing (needs an X server)"};
+    run(startup, 3 * o.runs);
+    if (onX)
+      Note("start-up (%s): processor time to the first drawing, median of Kelmora %.1f ms, of the bare program %.1f "
+           "ms (%.2fx).", o.desktop.c_str(), Median((*cpu)[0]) * 1000, Median((*cpu)[1]) * 1000,
            Median((*cpu)[0]) / Median((*cpu)[1]));
-    }
+    Row instructions = InstructionsRow(o, platform, work.path());
+    run(instructions, 1);
   }
   if (o.Wants("memory")) {
     double largestPicture = 0;
     Row memory = MemoryRow(o, platform, largestPicture);
     run(memory, o.runs);
-    const double bare = Median(memory.sides[1].samples), own = Median(memory.sides[0].samples);
-    Note("memory: the largest picture shown is %.1f MiB; the budget 2 x bare + picture is %.1f MiB, Kelmora peaks "
-         "at %.1f MiB.", largestPicture / 1048576, (2 * bare * 1024 + largestPicture) / 1048576, own / 1024);
+    Note("memory: the largest picture shown is %.1f MiB.", largestPicture / 1048576);
   }
+  // A scanned photograph for the JPEG rows, and as the largest figure of the environment screen.
+  const QByteArray photo = o.Wants("jpeg") || o.Wants("figure") ? PhotoLikeJpeg() : QByteArray();
   if (o.Wants("jpeg")) {
-    Row jpeg = JpegRow(work.path());
+    Row jpeg = JpegRow(work.path(), photo);
     run(jpeg, o.runs);
   }
 
@@ -540,14 +607,17 @@ int main(int argc, char** argv) {
   }
 
   // The tutorial in this process, the two big articles in place of the first two of the
-  // environment screen.
+  // environment screen, the photograph in place of its largest figure.
   if (!QDir::setCurrent(work.path() + "/tree")) return 1;
-  for (std::size_t i = 0; i < articles.size(); ++i) {
-    const QString file = QString::fromLatin1(kEnvironmentScreen.articles[i].file).replace(u'\\', u'/');
-    QFile::remove(file);
-    WriteFile(file, articles[i].rtf);
-  }
-  if (o.Wants("switch") || o.Wants("display")) {
+  const auto replace = [](const char* file, const QByteArray& bytes) {
+    const QString path = QString::fromLatin1(file).replace(u'\\', u'/');
+    QFile::remove(path);
+    WriteFile(path, bytes);
+    return path;
+  };
+  for (std::size_t i = 0; i < articles.size(); ++i) replace(kEnvironmentScreen.articles[i].file, articles[i].rtf);
+  const QString figure = photo.isEmpty() ? QString() : replace(LargestFigure().file, photo);
+  if (o.Wants("switch") || o.Wants("figure") || o.Wants("display")) {
     Tutorial tutorial;
     Form1->SwitchScreen(ScreenId::Form36);
     Settle(200);
@@ -564,6 +634,25 @@ int main(int argc, char** argv) {
     }
     bare.clear();
     if (Form36->isHidden()) Form37->SwitchScreen(ScreenId::Form36);
+    Settle(200);
+
+    if (o.Wants("figure") && !figure.isEmpty()) {
+      const FigureSpec& f = LargestFigure();
+      ShowFigure(QString::fromUtf8(f.title), figure, f.W, f.H, f.w, f.h);
+      QWidget plainWindow;
+      plainWindow.resize(AboutBox1->Client()->size());
+      plainWindow.move(480, 360);
+      QLabel plain(&plainWindow);
+      plain.setGeometry(AboutBox1->Image1->geometry());
+      plain.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      const QRect shown = AboutBox1->Image1->DestRect();
+      plain.setPixmap(QPixmap::fromImage(
+          QImage::fromData(photo, "JPEG").scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+      plainWindow.show();
+      Settle(300);
+      for (Row& row : FigureRows(figure, plain)) run(row, 3 * o.runs);
+      AboutBox1->Close();
+    }
 
     QTextEdit plain;
     plain.setReadOnly(true);

@@ -35,25 +35,35 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 }  // namespace
 
-ProcessRun RunProcess(const std::vector<std::string>& argvIn, const ProcessOptions& options) {
-  ProcessRun run;
+pid_t SpawnChild(const std::vector<std::string>& argvIn, const ProcessOptions& options, int stdoutFd) {
   std::vector<std::string> argv = argvIn, env = Environment(options.env);
   std::vector<char*> argp = Pointers(argv), envp = Pointers(env);
-  int pipeFds[2] = {-1, -1};
-  if (options.untilFirstLine && pipe2(pipeFds, O_CLOEXEC) != 0) return run;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!options.workdir.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workdir.c_str());
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (options.untilFirstLine) posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
   else posix_spawn_file_actions_addopen(&actions, 1, options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+double CpuSeconds(const rusage& usage) {
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+ProcessRun RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+  ProcessRun run;
+  int pipeFds[2] = {-1, -1};
+  if (options.untilFirstLine && pipe2(pipeFds, O_CLOEXEC) != 0) return run;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = SpawnChild(argv, options, pipeFds[1]);
   if (options.untilFirstLine) close(pipeFds[1]);
-  if (spawned != 0) {
+  if (pid < 0) {
     if (options.untilFirstLine) close(pipeFds[0]);
     return run;
   }
@@ -73,8 +83,7 @@ ProcessRun RunProcess(const std::vector<std::string>& argvIn, const ProcessOptio
   if (wait4(pid, &status, 0, &usage) != pid) return run;
   if (!options.untilFirstLine) run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakKiB = usage.ru_maxrss;
-  run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.cpuSeconds = CpuSeconds(usage);
   run.ok = said && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
 }

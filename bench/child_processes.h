@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 struct ProcessRun {
@@ -21,6 +22,12 @@ struct ProcessOptions {
 };
 
 ProcessRun RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options);
+
+// Starts the program with the options' folder, environment and output, its standard output
+// into stdoutFd when that is not -1; the child's pid, or -1.
+pid_t SpawnChild(const std::vector<std::string>& argv, const ProcessOptions& options, int stdoutFd = -1);
+// A child's user + system time.
+double CpuSeconds(const rusage& usage);
 
 // A program left running in the background (the X server, the window manager); extraFd, when
 // not -1, is handed to it as descriptor 3.

@@ -12,7 +12,7 @@ double Median(std::vector<double> v) {
 
 bool RunRow(Row& row, int runs) {
   bool ok = true;
-  for (int i = -1; i < runs; ++i) {
+  for (int i = -row.warmUps; i < runs; ++i) {
     for (Side& side : row.sides) {
       const std::optional<double> value = side.measure();
       if (!value) {
@@ -26,9 +26,10 @@ bool RunRow(Row& row, int runs) {
 }
 
 namespace {
-std::string Figure(double value, bool memory) {
+std::string Figure(double value, Unit unit) {
   char text[64];
-  if (memory) std::snprintf(text, sizeof text, "%.1f MiB", value / 1024);
+  if (unit == Unit::KiB) std::snprintf(text, sizeof text, "%.1f MiB", value / 1024);
+  else if (unit == Unit::Instructions) std::snprintf(text, sizeof text, "%.1f M instructions", value / 1e6);
   else if (value < 0.01) std::snprintf(text, sizeof text, "%.2f ms", value * 1000);
   else if (value < 1) std::snprintf(text, sizeof text, "%.1f ms", value * 1000);
   else std::snprintf(text, sizeof text, "%.2f s", value);
@@ -66,9 +67,9 @@ void PrintRow(const Row& row) {
       ratio = text;
     }
     std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", p == 1 ? row.what.c_str() : "",
-                row.size.c_str(), p == 1 ? Figure(Median(own.samples), row.memory).c_str() : "",
+                row.size.c_str(), p == 1 ? Figure(Median(own.samples), row.unit).c_str() : "",
                 p == 1 ? Spread(own.samples).c_str() : "", peer.name.c_str(),
-                Figure(Median(peer.samples), row.memory).c_str(), Spread(peer.samples).c_str(), ratio.c_str(),
+                Figure(Median(peer.samples), row.unit).c_str(), Spread(peer.samples).c_str(), ratio.c_str(),
                 p == 1 ? row.target.c_str() : "");
   }
   std::fflush(stdout);

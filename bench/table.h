@@ -8,21 +8,24 @@
 
 struct Side {
   std::string name;
-  // One repetition's figure (seconds, or KiB for memory); nullopt when it failed.
+  // One repetition's figure in the row's unit; nullopt when it failed.
   std::function<std::optional<double>()> measure;
   std::vector<double> samples;
 };
+
+enum class Unit { Seconds, KiB, Instructions };
 
 struct Row {
   std::string what;    // "article load", ...
   std::string size;    // "1 MB", "" ...
   std::string target;  // as the issue states it
   bool higherIsBetter = false;  // throughput: the ratio is peer time / tutorial time
-  bool memory = false;          // samples in KiB, not seconds
+  Unit unit = Unit::Seconds;
+  int warmUps = 1;              // rounds run first and not counted
   std::vector<Side> sides;      // the tutorial's first, then its peers
 };
 
-// Runs every side of the row `runs` times after one warm-up round, interleaved; false when a
+// Runs every side of the row `runs` times after its warm-up rounds, interleaved; false when a
 // run failed (the row is then printed with what it has, and marked).
 bool RunRow(Row& row, int runs);
 
