@@ -142,34 +142,61 @@ Row StartupRow(const Options& o, std::shared_ptr<std::array<std::vector<double>,
   return row;
 }
 
-// The same start-up, to the start screen drawn and the loop idle, in instructions as callgrind
-// counts them: the same figure on a busy machine as on a quiet one.
-Row InstructionsRow(const Options& o, const std::string& platform, const QString& dir) {
-  Row row{.what = "start-up: instructions to the start screen drawn (callgrind, " +
-                  (o.desktop.empty() ? std::string("off-screen") : o.desktop) + ")",
-          .target = "(for comparison)", .unit = Unit::Instructions, .warmUps = 0};
+// The instructions a program runs as callgrind counts them, the same on a busy machine as on a
+// quiet one; only those inside `function` when it is named. `said` gets the program's first line.
+std::optional<double> CallgrindCount(const std::vector<std::string>& argv, ProcessOptions options,
+                                     const std::string& log, const std::string& function = {},
+                                     std::string* said = nullptr) {
   const std::string valgrind = FindProgram("valgrind");
-  if (valgrind.empty()) return row;
+  std::vector<std::string> command{valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null", "--log-file=" + log};
+  if (!function.empty()) command.insert(command.end(), {"--collect-atstart=no", "--toggle-collect=" + function});
+  command.insert(command.end(), argv.begin(), argv.end());
+  options.untilFirstLine = true;
+  const ProcessRun run = valgrind.empty() ? ProcessRun{} : RunProcess(command, options);
+  if (!run.ok) return std::nullopt;
+  if (said) *said = run.firstLine;
+  QFile file(QString::fromStdString(log));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  // The program's own count: a child it forks starts with a copy of it.
+  const QByteArray text = file.readAll();
+  const QByteArray self = text.left(text.indexOf("==", 2) + 2);
+  const qsizetype at = text.indexOf(self + " Collected : ");
+  if (!text.startsWith("==") || at < 0) return std::nullopt;
+  const qsizetype from = at + self.size() + 12;
+  return text.mid(from, text.indexOf('\n', from) - from).trimmed().toDouble();
+}
+
+std::string Where(const Options& o) { return o.desktop.empty() ? std::string("off-screen") : o.desktop; }
+
+// The same start-up, to the start screen drawn and the loop idle, in instructions.
+Row InstructionsRow(const Options& o, const std::string& platform, const QString& dir) {
+  Row row{.what = "start-up: instructions to the start screen drawn (callgrind, " + Where(o) + ")",
+          .target = "(for comparison)", .unit = Unit::Instructions, .warmUps = 0};
+  if (FindProgram("valgrind").empty()) return row;
   const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv(platform)};
   const std::string log = (dir + "/callgrind.log").toStdString();
-  for (const auto& [name, argv] : {std::pair{"Kelmora", std::vector<std::string>{"/bench/kelmora_first_idle"}},
-                                   std::pair{kBareName, std::vector<std::string>{"/bench/bare_program", "idle"}}}) {
-    std::vector<std::string> command{valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null", "--log-file=" + log,
-                                     o.build + argv[0]};
-    command.insert(command.end(), argv.begin() + 1, argv.end());
+  row.sides.push_back({"Kelmora", [=] { return CallgrindCount({o.build + "/bench/kelmora_first_idle"}, options, log); }});
+  row.sides.push_back({kBareName, [=] { return CallgrindCount({o.build + "/bench/bare_program", "idle"}, options, log); }});
+  return row;
+}
+
+// A switch between the two article screens until the new one is drawn, in instructions, against
+// the same windows hidden and shown by QWidget alone; the program says how many it counted.
+Row SwitchInstructionsRow(const Options& o, const std::string& platform, const QString& dir) {
+  Row row{.what = "screen switch: instructions until the new screen is drawn (callgrind, " + Where(o) + ")",
+          .target = "(for comparison)", .unit = Unit::Instructions, .warmUps = 0};
+  if (FindProgram("valgrind").empty()) return row;
+  const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv(platform)};
+  const std::string log = (dir + "/callgrind.log").toStdString(), program = o.build + "/bench/kelmora_first_idle";
+  for (const auto& [name, argv] :
+       {std::pair{"Kelmora (SwitchScreen)", std::vector<std::string>{program, "switch"}},
+        std::pair{"the same windows hidden and shown by QWidget alone", std::vector<std::string>{program, "switch", "qwidget"}}})
     row.sides.push_back({name, [=]() -> std::optional<double> {
-                           if (!RunProcess(command, options).ok) return std::nullopt;
-                           QFile file(QString::fromStdString(log));
-                           if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-                           // The program's own count: a child it forks starts with a copy of it.
-                           const QByteArray text = file.readAll();
-                           const QByteArray self = text.left(text.indexOf("==", 2) + 2);
-                           const qsizetype at = text.indexOf(self + " Collected : ");
-                           if (!text.startsWith("==") || at < 0) return std::nullopt;
-                           const qsizetype from = at + self.size() + 12;
-                           return text.mid(from, text.indexOf('\n', from) - from).trimmed().toDouble();
+                           std::string said;
+                           const auto count = CallgrindCount(argv, options, log, "*CountedSwitch*", &said);
+                           const int switches = std::atoi(said.c_str() + std::min<std::size_t>(said.size(), 5));
+                           return count && switches > 0 ? std::optional(*count / switches) : std::nullopt;
                          }});
-  }
   return row;
 }
 
@@ -545,8 +572,14 @@ int main(int argc, char** argv) {
   const std::time_t now = std::time(nullptr);
   char date[64];
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-  std::printf("Kelmora benchmark, %s, %ld cores, %d runs per side, interleaved; %s%s\n\n", date,
-              sysconf(_SC_NPROCESSORS_ONLN), o.runs,
+  // Elapsed times move with what else the machine runs; instruction counts do not.
+  const auto loadAverage = [] {
+    double load = -1;
+    return getloadavg(&load, 1) == 1 ? load : -1;
+  };
+  const double loadAtStart = loadAverage();
+  std::printf("Kelmora benchmark, %s, %ld cores (load average %.1f), %d runs per side, interleaved; %s%s\n\n", date,
+              sysconf(_SC_NPROCESSORS_ONLN), loadAtStart, o.runs,
               onX ? ("windows on a private X server: " + o.desktop).c_str() : "windows off-screen",
               o.scale > 1 ? ", sizes reduced" : "");
   PrintHeader();
@@ -631,6 +664,8 @@ int main(int argc, char** argv) {
     if (o.Wants("switch")) {
       run(screenSwitch, 3 * o.runs);
       parts->Report();
+      Row instructions = SwitchInstructionsRow(o, platform, work.path());
+      run(instructions, 1);
     }
     bare.clear();
     if (Form36->isHidden()) Form37->SwitchScreen(ScreenId::Form36);
@@ -668,6 +703,7 @@ int main(int argc, char** argv) {
       PrintRow(display.whole);
     }
   }
+  Note("load average over the last minute: %.1f at the start, %.1f at the end.", loadAtStart, loadAverage());
   std::printf("\n");
   for (const std::string& n : notes) std::printf("- %s\n", n.c_str());
   if (boxes) std::printf("- %d message boxes came up during the runs and were answered No.\n", boxes);

@@ -2,6 +2,10 @@
 //   kelmora_first_idle          start-up only
 //   kelmora_first_idle tour     then every screen in turn and a figure opened on each screen that
 //                               has figures; prints the largest picture shown, in bytes
+//   kelmora_first_idle switch [qwidget]
+//                               then kSwitches switches between two article screens, each until the
+//                               new one is drawn, by SwitchScreen or by QWidget alone, each inside
+//                               CountedSwitch, for callgrind's --toggle-collect; prints kSwitches
 #include "KelJazik.h"
 #include "KelLogo.h"
 #include "KelPict.h"
@@ -17,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "first_idle.h"
 
@@ -67,18 +72,63 @@ void Tour() {
   Settle();
   NoteFigure();
 }
+// One switch from the screen shown to the other, until the other is drawn.
+void SwitchAndWait(bool qwidgetAlone, TScreen* from, TScreen* to) {
+  PaintProbe probe(to);
+  if (qwidgetAlone) {
+    from->hide();
+    to->show();
+  } else {
+    from->SwitchScreen(to->Id());
+  }
+  while (!probe.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+constexpr int kSwitches = 10;
+
+[[gnu::noinline]] void CountedSwitch(bool qwidgetAlone, TScreen* from, TScreen* to) {
+  SwitchAndWait(qwidgetAlone, from, to);
+}
+
+void Switches(bool qwidgetAlone) {
+  Form1->SwitchScreen(ScreenId::Form36);
+  Settle();
+  // Both screens shown once before: their first showing builds and places them.
+  Form36->SwitchScreen(ScreenId::Form37);
+  Settle();
+  Form37->SwitchScreen(ScreenId::Form36);
+  Settle();
+  for (int i = 0; i < kSwitches; ++i) {
+    // QWidget alone goes from the first screen to the other each time, and puts both back
+    // outside the count.
+    const bool back = i % 2 && !qwidgetAlone;
+    TScreen* from = back ? static_cast<TScreen*>(Form37) : Form36;
+    TScreen* to = back ? static_cast<TScreen*>(Form36) : Form37;
+    CountedSwitch(qwidgetAlone, from, to);
+    Settle();
+    if (qwidgetAlone) SwitchAndWait(true, to, from);
+    Settle();
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool tour = argc > 1 && std::strcmp(argv[1], "tour") == 0;
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const bool qwidgetAlone = argc > 2 && std::strcmp(argv[2], "qwidget") == 0;
   TApplication::PreparePlatform();
   QApplication qt(argc, argv);
   TApplication app;
   StartKelmora(app);
-  WhenFirstDrawn(app.MainForm(), [tour] {
-    if (!tour) ReportIdle();
-    Tour();
-    ReportIdle(std::to_string(largestPicture));
+  WhenFirstDrawn(app.MainForm(), [mode, qwidgetAlone] {
+    if (mode == "tour") {
+      Tour();
+      ReportIdle(std::to_string(largestPicture));
+    }
+    if (mode == "switch") {
+      Switches(qwidgetAlone);
+      ReportIdle(std::to_string(kSwitches));
+    }
+    ReportIdle();
   });
   return app.Run();
 }
