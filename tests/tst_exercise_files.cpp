@@ -9,6 +9,7 @@
 #include "processes.h"
 
 #include <QtTest>
+#include <functional>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -139,6 +140,119 @@ class ExerciseFilesTest : public QObject {
     qputenv("HOME", previousHome_);
     home_.reset();
     tree_.reset();
+  }
+
+  // Every report of the six copy routines, in order and letter for letter: a first press with no
+  // folder yet, a second press, a press with a file standing where a folder goes, and one with a
+  // source missing.
+  void everyRoutinesReports_data() {
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("sample");        // the sample button pressed first on 4:15, else -1
+    QTest::addColumn<QString>("blocked");   // where a file stands for the third press
+    QTest::addColumn<QString>("missing");   // the source removed for the fourth press
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QStringList>("noFolder");
+    QTest::addColumn<QStringList>("noSource");
+    const auto created = [](const char* folder) { return QStringLiteral("Папка %1 успешно создана").arg(folder); };
+    const auto notMade = [](const char* folder) { return QStringLiteral("При создании папки %1 произошла ошибка").arg(folder); };
+    const auto copied = [](const char* folder) {
+      return [folder](const QString& name) { return QStringLiteral("Файл  %1 создан в папке %2").arg(name, QLatin1String(folder)); };
+    };
+    const auto there = [](const char* folder) {
+      return [folder](const QString& name) {
+        return QStringLiteral("Файл %1 уже существует в папке %2").arg(name, QLatin1String(folder));
+      };
+    };
+    const auto broken = [](const QString& name) { return QStringLiteral("Ошибка при создании файла ") + name; };
+    const QString brokenSingle = QStringLiteral("Ошибка при создании файла");
+    const auto each = [](const QStringList& names, const std::function<QString(const QString&)>& message) {
+      QStringList texts;
+      for (const QString& n : names) texts << message(n);
+      return texts;
+    };
+    const auto with = [](QStringList texts, qsizetype at, const QString& text) {
+      texts[at] = text;
+      return texts;
+    };
+    QStringList buttons, gifs{"GIFImage.dcu", "Music.wav"}, visuals;
+    for (int i = 1; i <= 18; ++i) buttons << QStringLiteral("button%1.bmp").arg(i, 3, 10, QLatin1Char('0'));
+    for (int i = 1; i <= 20; ++i) gifs << QStringLiteral("%1.gif").arg(i, 3, 10, QLatin1Char('0'));
+    for (int i = 1; i <= 20; ++i) visuals << QStringLiteral("%1.bmp").arg(i);
+    const QStringList three{"GunShot.wav", "Explode.wav", "Crack.wav"};
+    const char* root = "DELPHIFILES";
+    const QStringList rootMade{created(root)};
+
+    QTest::newRow("CopyExerciseFile (1:03)")
+        << 1 << 3 << -1 << "DELPHIFILES" << "files/ARROWS.WMF"
+        << QStringList{created(root), copied(root)("ARROWS.WMF")}
+        << QStringList{"Этот файл уже существует в папке DELPHIFILES"} << QStringList{notMade(root), brokenSingle}
+        << QStringList{created(root), brokenSingle};
+    const QStringList threeCopied = each(three, copied(root));
+    QTest::newRow("CopyThreeFiles (4:13)")
+        << 4 << 13 << -1 << "DELPHIFILES" << "files/Explode.wav" << rootMade + threeCopied << each(three, there(root))
+        << QStringList{notMade(root)} + each(three, broken) << rootMade + with(threeCopied, 1, broken("Explode.wav"));
+    // The button bitmaps are copied again over the earlier copies.
+    const QStringList buttonsCopied = each(buttons, copied("DELPHIFILES\\BUTTONS"));
+    const QStringList buttonsMade{created(root), created("BUTTONS")};
+    QTest::newRow("CopyButtonFiles (3:15)")
+        << 3 << 15 << -1 << "DELPHIFILES/buttons" << "files/buttons/button007.bmp" << buttonsMade + buttonsCopied
+        << buttonsCopied << QStringList{notMade("BUTTONS")} + each(buttons, broken)
+        << buttonsMade + with(buttonsCopied, 6, broken("button007.bmp"));
+    // The GIF player's first two files are looked for, its frames copied again.
+    const QStringList gifsCopied = each(gifs, copied("DELPHIFILES\\GIF"));
+    const QStringList gifMade{created(root), created("GIF")};
+    QTest::newRow("CopyGifFiles (3:12)")
+        << 3 << 12 << -1 << "DELPHIFILES/gif" << "files/gif/Music.wav" << gifMade + gifsCopied
+        << each(gifs.mid(0, 2), there("DELPHIFILES\\GIF")) + gifsCopied.mid(2)
+        << QStringList{notMade("GIF")} + each(gifs, broken) << gifMade + with(gifsCopied, 1, broken("Music.wav"));
+    const QStringList visualsCopied = each(visuals, copied("DELPHIFILES\\VISUAL"));
+    const QStringList visualMade{created(root), created("VISUAL")};
+    QTest::newRow("CopyVisualFiles (4:10)")
+        << 4 << 10 << -1 << "DELPHIFILES/visual" << "files/visual/20.bmp" << visualMade + visualsCopied
+        << each(visuals, there("DELPHIFILES\\VISUAL")) << QStringList{notMade("VISUAL")} + each(visuals, broken)
+        << visualMade + with(visualsCopied, 19, broken("20.bmp"));
+    QTest::newRow("CopySourceArchive (4:15, Snow)")
+        << 4 << 15 << 4 << "DELPHIFILES/source" << "files/source/Snow.rar"
+        << QStringList{created(root), created("SOURCE"), copied("DELPHIFILES\\SOURCE")("Snow.rar")}
+        << QStringList{"Этот файл уже существует в папке DELPHIFILES\\SOURCE"}
+        << QStringList{notMade("SOURCE"), brokenSingle} << QStringList{created(root), created("SOURCE"), brokenSingle};
+  }
+  void everyRoutinesReports() {
+    QFETCH(int, series);
+    QFETCH(int, number);
+    QFETCH(int, sample);
+    QFETCH(QString, blocked);
+    QFETCH(QString, missing);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, noFolder);
+    QFETCH(QStringList, noSource);
+    const QString target = home_->filePath(QStringLiteral("DELPHIFILES"));
+    Tutorial t;
+    Pick(series, number);
+    if (sample >= 0) Click(Form35->SampleButtons[std::size_t(sample)]);
+    QStringList captions;  // of every box, all the application's title
+    const auto press = [&] {
+      t.dialogs.Clear();
+      Click(Form35->SpeedButton2);
+      for (const auto& call : t.dialogs.calls)
+        if (call.caption != QStringLiteral("Келмора DELPHI")) captions << call.caption;
+      return Messages(t);
+    };
+    QCOMPARE(press(), first);
+    QCOMPARE(press(), second);
+    QVERIFY(QDir(target).removeRecursively());
+    QVERIFY(QDir().mkpath(QFileInfo(home_->filePath(blocked)).path()));
+    QFile stone(home_->filePath(blocked));
+    QVERIFY(stone.open(QIODevice::WriteOnly));
+    stone.close();
+    QCOMPARE(press(), noFolder);
+    QVERIFY(QFileInfo(target).isDir() ? QDir(target).removeRecursively() : QFile::remove(target));
+    QVERIFY(tree_->Remove(missing));
+    QCOMPARE(press(), noSource);
+    QCOMPARE(captions, QStringList());
   }
 
   void singleFileThenAlreadyThere() {

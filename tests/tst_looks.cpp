@@ -109,6 +109,35 @@ class LooksTest : public QObject {
     }
   }
 
+  // The six top-level bitmaps are six different pictures, each the one drawn for its item: a
+  // designer form for the environment, a page of source for the language, a pencil for the
+  // exercises, a book for the reference books, component blocks for the library, a door for exit.
+  void menuBitmapsAreTheirItems_data() { screens_data(); }
+  void menuBitmapsAreTheirItems() {
+    QFETCH(ScreenId, screen);
+    const std::pair<const char*, const char*> meant[] = {
+        {"N25", ":/forms/menu_environment.bmp"}, {"N1", ":/forms/menu_language.bmp"},
+        {"N2", ":/forms/menu_exercises.bmp"},    {"N3", ":/forms/menu_reference.bmp"},
+        {"N4", ":/forms/menu_library.bmp"},      {"N27", ":/forms/menu_exit.bmp"}};
+    QList<QImage> shown;
+    for (const auto& [item, file] : meant) {
+      const QImage drawn = ScreenFor(screen)->Menu()->Find(QLatin1String(item))->Action()->icon().pixmap(16, 16)
+                               .toImage().convertToFormat(QImage::Format_ARGB32);
+      const QImage picture = QImage(QLatin1String(file)).convertToFormat(QImage::Format_ARGB32);
+      QCOMPARE(picture.size(), QSize(16, 16));
+      QCOMPARE(drawn.size(), picture.size());
+      const QRgb key = picture.pixel(0, 15);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const QRgb want = picture.pixel(x, y) == key ? 0u : picture.pixel(x, y);
+          const QRgb got = qAlpha(drawn.pixel(x, y)) == 0 ? 0u : drawn.pixel(x, y);
+          QVERIFY2(got == want, qPrintable(QStringLiteral("%1 at %2,%3").arg(QLatin1String(item)).arg(x).arg(y)));
+        }
+      for (const QImage& other : shown) QVERIFY2(other != drawn, item);
+      shown << drawn;
+    }
+  }
+
   // The bar as drawn: the caption next to the bitmap, the disabled caption in the style's
   // disabled colour, and no highlight on a disabled item under the mouse.
   void disabledItem_data() {

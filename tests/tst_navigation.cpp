@@ -14,6 +14,8 @@
 #include "frame.h"
 #include "harness.h"
 
+#include <QAction>
+#include <QMenuBar>
 #include <QtTest>
 #include <optional>
 
@@ -234,6 +236,92 @@ class NavigationTest : public QObject {
     Form36->SwitchScreen(ScreenId::Form59);
     QCOMPARE(PlayerEvents(), QStringList({"MediaPlayer1 Close", "MediaPlayer2 Close", "MediaPlayer3 Close",
                                           "MediaPlayer1 Open sound/notify.wav", "MediaPlayer2 Open sound/ding.wav"}));
+  }
+
+  // The menu from the keyboard: Alt and the arrow keys walk the bar, each item they rest on
+  // highlighted, and pass over the screen's own disabled item, which never lights up, neither
+  // then nor under the mouse. Where Alt rests on it, as the first item, Enter does nothing.
+  void menuFromTheKeyboard_data() {
+    QTest::addColumn<ScreenId>("screen");
+    QTest::addColumn<QString>("disabled");
+    QTest::addColumn<QString>("from");     // the item on the other side of the disabled one
+    QTest::addColumn<int>("key");          // the arrow that crosses it
+    QTest::addColumn<QString>("beyond");   // where the arrow lands
+    QTest::addColumn<ScreenId>("leadsTo");
+    QTest::addColumn<bool>("altRestsOnIt");
+    using S = ScreenId;
+    QTest::newRow("Form5") << S::Form5 << "N2" << "N1" << int(Qt::Key_Right) << "N3" << S::Form38 << false;
+    QTest::newRow("Form36") << S::Form36 << "N25" << "N27" << int(Qt::Key_Right) << "N1" << S::Form37 << true;
+    QTest::newRow("Form37") << S::Form37 << "N1" << "N25" << int(Qt::Key_Right) << "N2" << S::Form5 << false;
+    QTest::newRow("Form38") << S::Form38 << "N3" << "N4" << int(Qt::Key_Left) << "N2" << S::Form5 << false;
+    QTest::newRow("Form59") << S::Form59 << "N4" << "N27" << int(Qt::Key_Left) << "N3" << S::Form38 << false;
+  }
+  void menuFromTheKeyboard() {
+    QFETCH(ScreenId, screen);
+    QFETCH(QString, disabled);
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, beyond);
+    QFETCH(ScreenId, leadsTo);
+    QFETCH(bool, altRestsOnIt);
+    Tutorial t;
+    TScreen* s = ScreenFor(screen);
+    Form1->SwitchScreen(screen);
+    QCoreApplication::processEvents();
+    QMenuBar* bar = s->Menu()->Bar();
+    QAction* off = s->Menu()->Find(disabled)->Action();
+    QVERIFY(!off->isEnabled());
+    const QImage before = bar->grab().toImage();
+    const auto looks = [&](QAction* a) { return bar->grab().toImage().copy(bar->actionGeometry(a)); };
+    const auto looked = [&](QAction* a) { return before.copy(bar->actionGeometry(a)); };
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->window() == s);
+
+    QTest::keyClick(focus, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->activeAction() == off, altRestsOnIt);
+    if (altRestsOnIt) {
+      QCOMPARE(looks(off), looked(off));
+      kp::ClearEventLog();
+      QTest::keyClick(bar, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      QCOMPARE(VisibleForms(t.App()), QStringList{NameOf(screen)});
+      QCOMPARE(FormEvents(), QStringList());
+      QCOMPARE(looks(off), looked(off));
+      if (bar->activeAction() != off) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+      QTest::keyClick(bar, Qt::Key_Right);
+    }
+    QStringList walked;
+    for (const Qt::Key arrow : {Qt::Key_Right, Qt::Key_Left}) {
+      for (int step = 0; step < 7; ++step) {
+        QAction* active = bar->activeAction();
+        QVERIFY2(active, "Alt puts the bar into keyboard mode");
+        walked << active->objectName();
+        QVERIFY2(active != off, qPrintable(walked.join(' ')));
+        QVERIFY2(looks(active) != looked(active), qPrintable(active->objectName() + " is not highlighted"));
+        QCOMPARE(looks(off), looked(off));
+        QTest::keyClick(bar, arrow);
+        QCoreApplication::processEvents();
+      }
+    }
+    for (const char* item : {"N25", "N1", "N2", "N3", "N4", "N27"})
+      QCOMPARE(walked.contains(QLatin1String(item)), disabled != QLatin1String(item));
+
+    // The mouse over it in keyboard mode neither lights it up nor moves the highlight onto it.
+    QAction* resting = bar->activeAction();
+    QTest::mouseMove(bar, bar->actionGeometry(off).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->activeAction(), resting);
+    QCOMPARE(looks(off), looked(off));
+
+    for (int step = 0; step < 7 && bar->activeAction()->objectName() != from; ++step) QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->activeAction()->objectName(), from);
+    QTest::keyClick(bar, Qt::Key(key));
+    QCOMPARE(bar->activeAction()->objectName(), beyond);
+    QVERIFY(t.dialogs.calls.empty());
+    QTest::keyClick(bar, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(VisibleForms(t.App()), QStringList{NameOf(leadsTo)});
   }
 
   void discIsLoadedAnewOnEveryActivation() {

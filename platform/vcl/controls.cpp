@@ -127,6 +127,13 @@ class MenuBarStyle : public QProxyStyle {
  public:
   MenuBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
+  // The arrow keys pass over a disabled item, as the mouse does, instead of resting on it unseen.
+  int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                QStyleHintReturn* data = nullptr) const override {
+    if (hint == SH_Menu_AllowActiveAndDisabled) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                          const QWidget* widget) const override {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
