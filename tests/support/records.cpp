@@ -322,10 +322,16 @@ QString LineDiff(const QStringList& a, const QStringList& b) {
   std::vector<Row> rows;
   qsizetype i = 0, j = 0;
   while (i < n || j < m) {
-    if (i < n && j < m && a[i] == b[j]) rows.push_back({' ', a[i++], ++j});
-    else if (j < m && (i == n || lcs[std::size_t(i)][std::size_t(j + 1)] >= lcs[std::size_t(i + 1)][std::size_t(j)]))
-      rows.push_back({'+', b[j++], j});
-    else rows.push_back({'-', a[i++], j + 1});
+    if (i < n && j < m && a[i] == b[j]) {
+      rows.push_back({' ', b[j], j + 1});
+      ++i, ++j;
+    } else if (i < n && (j == m || lcs[std::size_t(i + 1)][std::size_t(j)] >= lcs[std::size_t(i)][std::size_t(j + 1)])) {
+      rows.push_back({'-', a[i], i + 1});
+      ++i;
+    } else {
+      rows.push_back({'+', b[j], j + 1});
+      ++j;
+    }
   }
   QString out;
   for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -353,7 +359,7 @@ QString CompareWithFixture(const QString& name, const QStringList& lines) {
   if (expected == actual) return {};
   QStringList want = expected.split(QLatin1Char('\n'));
   QStringList got = actual.split(QLatin1Char('\n'));
-  return QStringLiteral("%1 differs from the running program (- fixture, + program, numbers are the program's lines):\n%2")
+  return QStringLiteral("%1 differs from the running program (- the fixture's line, + the program's):\n%2")
       .arg(path, LineDiff(want, got));
 }
 
