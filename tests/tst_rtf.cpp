@@ -1,5 +1,6 @@
 #include "clocks.h"
 #include "codepages.h"
+#include "content_writers.h"
 #include "controls.h"
 #include "fonts.h"
 #include "rtf_reader.h"
@@ -125,6 +126,58 @@ QList<QTextTable*> Tables(QTextFrame* frame)
     return tables;
 }
 
+// The images of the document's pictures, in order, with the size each is shown at.
+struct ShownImage {
+    QImage image;
+    QSizeF shown;
+};
+QList<ShownImage> Images(QTextDocument& doc)
+{
+    QList<ShownImage> images;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QTextImageFormat image = f.toImageFormat();
+            images += {doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>(),
+                       QSizeF(image.width(), image.height())};
+        }
+    }
+    return images;
+}
+
+qint64 Pixels(const QImage& image)
+{
+    return qint64(image.width()) * image.height();
+}
+
+// A PNG whose header claims a size its data does not hold.
+QByteArray PngClaiming(int width, int height)
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // IHDR's width and height follow the signature and the chunk's length and type
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = char(width >> (24 - 8 * i));
+        png[20 + i] = char(height >> (24 - 8 * i));
+    }
+    quint32 crc = 0xFFFFFFFF;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= uchar(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    crc ^= 0xFFFFFFFF;
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = char(crc >> (24 - 8 * i));
+    return png;
+}
+
 // The Delphi TRichEdit of a Russian Windows writes files like this.
 const QByteArray kDelphiRtf =
     R"({\rtf1\ansi\ansicpg1251\deff0\deflang1049{\fonttbl{\f0\fnil\fcharset204{\*\fname Arial;}Arial CYR;})"
@@ -159,6 +212,10 @@ private slots:
     void brokenTablesKeepTheirText_data();
     void brokenTablesKeepTheirText();
     void pngPicture();
+    void picturesAtTheSizeShown_data();
+    void picturesAtTheSizeShown();
+    void picturesWithinTheBudget();
+    void pictureTooLargeToDecodeIsAFrame();
     void pictureAlternatives();
     void replacesContent();
     void loadIsOneChangeFromEmpty();
@@ -691,6 +748,120 @@ void TstRtf::pngPicture()
 
     QVERIFY(Load("{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a0000}b}", doc).ok);
     QCOMPARE(doc.toPlainText(), u"ab"_s);
+}
+
+void TstRtf::picturesAtTheSizeShown_data()
+{
+    // Each document holds one picture; it is decoded at the size it is shown, never larger than
+    // it was drawn, and shown at most as wide as the view.
+    QTest::addColumn<QByteArray>("picture");  // the \pict group's words and data
+    QTest::addColumn<int>("viewWidth");       // 0: a document without a text width
+    QTest::addColumn<QSizeF>("shown");
+    QTest::addColumn<QSize>("decoded");
+
+    QImage wide(200, 100, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    const QByteArray png = PngHex(wide);
+    QImage big(1000, 500, QImage::Format_RGB32);
+    big.fill(Qt::blue);
+    const QByteArray bigPng = PngHex(big);
+    const QByteArray jpeg = kc::MakeJpeg(u"x.jpg", u"x"_s, QSize(800, 400)).value().toHex();
+
+    QTest::newRow("drawn larger than shown") << ("\\pngblip\\picwgoal1500\\pichgoal750 " + png) << 0 << QSizeF(100, 50)
+                                             << QSize(100, 50);
+    QTest::newRow("shown larger than drawn") << ("\\pngblip\\picwgoal6000\\pichgoal3000 " + png) << 0
+                                             << QSizeF(400, 200) << QSize(200, 100);
+    QTest::newRow("scaled down") << ("\\pngblip\\picscalex50\\picscaley25 " + png) << 0 << QSizeF(100, 25)
+                                 << QSize(100, 25);
+    QTest::newRow("as drawn") << ("\\pngblip " + png) << 0 << QSizeF(200, 100) << QSize(200, 100);
+    QTest::newRow("wider than the view") << ("\\pngblip " + bigPng) << 408 << QSizeF(400, 200) << QSize(400, 200);
+    QTest::newRow("JPEG drawn larger than shown") << ("\\jpegblip\\picwgoal3000\\pichgoal1500 " + jpeg) << 0
+                                                  << QSizeF(200, 100) << QSize(200, 100);
+    QTest::newRow("JPEG wider than the view") << ("\\jpegblip " + jpeg) << 208 << QSizeF(200, 100) << QSize(200, 100);
+}
+
+void TstRtf::picturesAtTheSizeShown()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(int, viewWidth);
+    QFETCH(QSizeF, shown);
+    QFETCH(QSize, decoded);
+
+    QTextDocument doc;
+    if (viewWidth > 0)
+        doc.setTextWidth(viewWidth);  // as the article view lays it out: less its margins of 4
+    QVERIFY(Load("{\\rtf1 a{\\pict" + picture + "}b}", doc).ok);
+    QCOMPARE(doc.toPlainText(), u"a\uFFFCb"_s);
+    const QList<ShownImage> images = Images(doc);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images[0].shown, shown);
+    QCOMPARE(images[0].image.size(), decoded);
+}
+
+// Ten large pictures, as in a file whose pictures took over a gigabyte once decoded at their
+// full size: decoded within the document's budget, the rest drawn as frames, all text read.
+void TstRtf::picturesWithinTheBudget()
+{
+    QImage large(1500, 1500, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    const QByteArray png = PngHex(large);
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 10; ++i)
+        rtf += "Picture " + QByteArray::number(i) + "\\par{\\pict\\pngblip\\picw1500\\pich1500 " + png + "}\\par\n";
+    rtf += "The end.}";
+
+    // in no view: each is shown as drawn, and only the first seven fit the budget
+    QTextDocument doc;
+    QVERIFY(Load(rtf, doc).ok);
+    QVERIFY(doc.toPlainText().endsWith(u"Picture 9\n\uFFFC\nThe end."_s));
+    QList<ShownImage> images = Images(doc);
+    QCOMPARE(images.size(), 10);
+    qint64 decoded = 0;
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(images[i].shown, QSizeF(1500, 1500));
+        const bool whole = i < kp::kRtfPicturePixels / (1500 * 1500);
+        if (whole) {
+            QCOMPARE(images[i].image.size(), QSize(1500, 1500));
+            QCOMPARE(images[i].image.pixelColor(700, 700), QColor(Qt::darkGreen));
+            decoded += Pixels(images[i].image);
+        } else {  // a frame: drawn at the picture's size, from a few pixels, empty inside
+            QVERIFY(Pixels(images[i].image) <= 512 * 512);
+            QCOMPARE(images[i].image.pixelColor(images[i].image.width() / 2, images[i].image.height() / 2).alpha(), 0);
+            QVERIFY(images[i].image.pixelColor(0, 0).alpha() > 0);
+        }
+    }
+    QVERIFY(decoded <= kp::kRtfPicturePixels);
+
+    // in a view 400 wide, all ten decoded as wide as it, less its margins
+    QTextDocument view;
+    view.setTextWidth(400);
+    QVERIFY(Load(rtf, view).ok);
+    images = Images(view);
+    QCOMPARE(images.size(), 10);
+    for (const ShownImage& image : images) {
+        QCOMPARE(image.shown, QSizeF(392, 392));
+        QCOMPARE(image.image.size(), QSize(392, 392));
+    }
+}
+
+void TstRtf::pictureTooLargeToDecodeIsAFrame()
+{
+    // a header claiming 30000 x 30000: too large to decode, drawn as a frame no larger than a
+    // picture can be shown, and the text goes on
+    QTextDocument doc;
+    QVERIFY(Load("{\\rtf1 a{\\pict\\pngblip " + PngClaiming(30000, 30000).toHex() + "}b\\par c}", doc).ok);
+    QCOMPARE(doc.toPlainText(), u"a\uFFFCb\nc"_s);
+    const QList<ShownImage> images = Images(doc);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images[0].shown, QSizeF(16384, 16384));
+    QVERIFY(Pixels(images[0].image) <= 512 * 512);
+
+    // within a view it is as wide as the view, its decoding too large all the same
+    QTextDocument view;
+    view.setTextWidth(308);
+    QVERIFY(Load("{\\rtf1 a{\\pict\\pngblip " + PngClaiming(30000, 15000).toHex() + "}b}", view).ok);
+    QCOMPARE(Images(view).value(0).shown, QSizeF(300, 150));
+    QVERIFY(Pixels(Images(view).value(0).image) <= 512 * 512);
 }
 
 void TstRtf::pictureAlternatives()

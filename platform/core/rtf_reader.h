@@ -14,6 +14,13 @@ namespace kp {
 // when the enclosing group at this depth closes.
 inline constexpr int kRtfMaxGroupDepth = 1024;
 
+// The pixels all pictures of one document may decode to (64 MB at four bytes a pixel); a
+// picture that would go beyond it is drawn as an empty frame of its size.
+inline constexpr qint64 kRtfPicturePixels = qint64(1) << 24;
+// The memory a PNG picture may take while it is decoded at its full size, before it is scaled
+// down to the size shown; a larger one is drawn as a frame too.
+inline constexpr int kRtfPictureDecodeMb = 128;
+
 // True when the data starts, after an optional UTF-8 BOM and white space, with "{\rtf".
 bool LooksLikeRtf(QByteArrayView data);
 
@@ -27,9 +34,11 @@ struct RtfResult {
 // Replaces the document's whole content with the RTF's text, formats, tables and PNG/JPEG
 // pictures (added as image resources named "rtfimage:N"). Text without \f or \fs takes the
 // family or size of `defaultFont`. When the document has a text width (QTextDocument::
-// setTextWidth, as the view will lay it out), tables are made no wider than it. Undo history is
-// dropped. If the data is not RTF the document is left untouched and ok is false. Linear in the
-// input size; never recurses on nesting.
+// setTextWidth, as the view will lay it out), tables and pictures are made no wider than it.
+// Pictures are decoded at the size they are shown (\picwgoal, \pichgoal, \picscalex, ...), never
+// larger than they were drawn, within kRtfPicturePixels. Undo history is dropped. If the data is
+// not RTF the document is left untouched and ok is false. Linear in the input size; never
+// recurses on nesting.
 RtfResult ReadRtf(QByteArrayView data, QTextDocument& doc, const QFont& defaultFont);
 
 }  // namespace kp

@@ -127,7 +127,7 @@ qreal TextWidth(const QTextDocument& doc)
 }  // namespace
 
 DocumentBuilder::DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies)
-    : doc_(doc), cur_(&doc), docOut_(cur_, tables.colors, TextWidth(doc)), formats_(tables, std::move(defaultFamilies))
+    : doc_(doc), textWidth_(TextWidth(doc)), cur_(&doc), docOut_(cur_, tables.colors, textWidth_), formats_(tables, std::move(defaultFamilies))
 {
 }
 

@@ -85,6 +85,8 @@ public:
     int images() const { return imageCount_; }
     // Tables open around the text being read.
     int tableDepth() const { return int(open_.size()); }
+    // The width the document is laid out in, less its margins; 0 when it has none.
+    qreal textWidth() const { return textWidth_; }
 
 private:
     // Where the current paragraph stands in the text it goes to.
@@ -115,6 +117,7 @@ private:
     void applyBlockFormat(const Group& g);
 
     QTextDocument& doc_;
+    qreal textWidth_;
     QTextCursor cur_;
     CursorOutput docOut_;
     Output* out_ = &docOut_;  // the document, or the cell being read

@@ -7,16 +7,39 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace kp::rtf {
+
+// What the pictures of one document may cost: the width they may be shown at (pixels, 0 for
+// any) and the pixels they may decode to, all of them together.
+class PictureBudget {
+public:
+    explicit PictureBudget(qreal maxWidth);
+
+    qreal maxWidth() const { return maxWidth_; }
+    qint64 pixelsLeft() const { return pixelsLeft_; }
+    void spend(qint64 pixels) { pixelsLeft_ -= pixels; }
+
+    // An empty frame to draw at `shown`; small, whatever that size, and shared between
+    // pictures of one size.
+    QImage frame(QSize shown);
+
+private:
+    qreal maxWidth_;
+    qint64 pixelsLeft_;
+    std::map<std::pair<int, int>, QImage> frames_;
+};
 
 class PictureReader {
 public:
     struct Image {
-        QImage image;
-        double width = 0;  // pixels at 96 dpi
+        QImage image;  // at most the size shown, or a frame
+        double width = 0;  // pixels at 96 dpi, as shown
         double height = 0;
     };
 
@@ -25,8 +48,10 @@ public:
     void hex(const unsigned char* s, qsizetype len);
     void binary(const unsigned char* s, qsizetype len);
 
-    // The decoded picture and its size on the page; empty when it is not PNG/JPEG or broken.
-    std::optional<Image> take();
+    // The picture decoded at the size it is shown, or not larger than it was drawn; an empty
+    // frame of that size when the budget cannot pay for it. Empty when it is not PNG or JPEG,
+    // or broken.
+    std::optional<Image> take(PictureBudget& budget);
 
 private:
     enum Format { None, Png, Jpeg, Other };

@@ -18,7 +18,7 @@ QStringList DefaultFamilies(const QFont& font)
 }  // namespace
 
 Reader::Reader(QByteArrayView data, QTextDocument& doc, const QFont& font)
-    : tokenizer_(data, *this), builder_(doc, tables_, DefaultFamilies(font))
+    : tokenizer_(data, *this), builder_(doc, tables_, DefaultFamilies(font)), pictures_(builder_.textWidth())
 {
     defaultChar_.halfPoints = font.pointSizeF() > 0 ? std::clamp(qRound(font.pointSizeF() * 2), 2, 3276) : 24;
 }
@@ -428,7 +428,7 @@ void Reader::insertPicture()
         picture_.begin();
         return;
     }
-    const std::optional<PictureReader::Image> pic = picture_.take();
+    const std::optional<PictureReader::Image> pic = picture_.take(pictures_);
     if (!pic)
         return;
     builder_.image(top(), pic->image, pic->width, pic->height);

@@ -57,6 +57,7 @@ private:
     DocumentBuilder builder_;
 
     PictureReader picture_;
+    PictureBudget pictures_;
     FieldReader field_;
     ShapeReader shape_;
     TableDefinitions rowDefs_;
