@@ -238,8 +238,9 @@ void TScreen::FormHide(QObject*) {
 
 void TScreen::SwitchScreen(ScreenId target) {
   LeaveSteps();
-  SetVisible(false);
-  ScreenFor(target)->SetVisible(true);
+  TScreen* next = ScreenFor(target);
+  HandOverTo(next);  // hidden now, off the desktop once the target is drawn over it
+  next->SetVisible(true);
 }
 
 void TScreen::ConfirmExit(QObject*) {

@@ -229,6 +229,28 @@ class LooksTest : public QObject {
     QCOMPARE(bar.top(), 8);
   }
 
+  // The listing view: a flat frame of two 1-pixel bevels, raised outside and lowered inside, in
+  // place of the sunken 3-D border.
+  void listingBevel() {
+    OpenExercise211();
+    Click(Form35->BitBtn5);  // "СМОТРЕТЬ ЛИСТИНГ"
+    QVERIFY(AboutBox3->Visible());
+    TRichEdit* view = AboutBox3->RichEdit1;
+    QCOMPARE(view->size(), QSize(425, 297));
+    const QImage image = view->grab().toImage();
+    const int w = image.width(), h = image.height(), midX = w / 2, midY = h / 2;
+    const QRgb light = Rgb(clBtnHighlight), dark = Rgb(clBtnShadow);
+    QCOMPARE(image.pixel(0, midY), light);
+    QCOMPARE(image.pixel(midX, 0), light);
+    QCOMPARE(image.pixel(w - 1, midY), dark);
+    QCOMPARE(image.pixel(midX, h - 1), dark);
+    QCOMPARE(image.pixel(1, midY), dark);
+    QCOMPARE(image.pixel(midX, 1), dark);
+    QCOMPARE(image.pixel(w - 2, midY), light);
+    QCOMPARE(image.pixel(midX, h - 2), light);
+    QCOMPARE(view->viewport()->geometry().topLeft(), QPoint(2, 2));
+  }
+
   // The scroll bar's track: its light checker on the scroll-bar colour, not on the cream.
   void scrollTrack_data() { views_data(); }
   void scrollTrack() {

@@ -102,11 +102,13 @@ QString TApplication::WithFullStop(const QString& message) {
   return message;
 }
 
+QString TApplication::DisplayTitle() const {
+  return Title.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() : Title;
+}
+
 void TApplication::HandleException(const QString& message) {
   kp::LogEvent(QStringLiteral("Error ") + message);
-  // Without a title of its own a program's boxes carry its executable's name.
-  const QString caption = Title.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() : Title;
-  ShowErrorBox(caption, WithFullStop(message));
+  ShowErrorBox(DisplayTitle(), WithFullStop(message));
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) {

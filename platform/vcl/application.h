@@ -32,6 +32,8 @@ class TApplication : public QObject {
 
   void Initialize();
   QString Title;
+  // The title, or for a program without one its executable's name: what boxes and the task bar show.
+  QString DisplayTitle() const;
   // The program's icon, a picture stored with the program.
   void SetIcon(const QString& resource);
 

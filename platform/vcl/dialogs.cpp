@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -46,14 +47,41 @@ class Box : public QMessageBox {
     if (!window) return;
     window->setTransientParent(OwnerWindow());
     kp::DescribeWindow(window, kp::WindowKind::Box);
-    const QMargins m = kp::FrameExtents(window, true).value_or(window->frameMargins());
+    const std::optional<QMargins> told = kp::FrameExtents(window, true);
+    if (told && !told->isNull()) {
+      KnownFrame() = *told;
+      Centre(*told);
+      return;
+    }
+    // A window manager that tells the frame only once it has framed the box: centred by the frame
+    // of the last box until then, and again once the frame is known.
+    Centre(KnownFrame().value_or(window->frameMargins()));
+    if (kp::FramedByWindowManager()) CentreOnceFramed(40);
+  }
+
+ private:
+  static std::optional<QMargins>& KnownFrame() {
+    static std::optional<QMargins> frame;
+    return frame;
+  }
+
+  void Centre(const QMargins& m) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QSize outer = size().grownBy(m);
-    const QPoint frame(area.left() + (area.width() - outer.width()) / 2,
-                       area.top() + (area.height() - outer.height()) / 2);
+    const QPoint frame = CentredFrame(size().grownBy(m), screen->availableGeometry());
     setGeometry(QRect(frame + QPoint(m.left(), m.top()), size()));
+  }
+
+  void CentreOnceFramed(int attemptsLeft) {
+    QTimer::singleShot(50, this, [this, attemptsLeft] {
+      const std::optional<QMargins> m = kp::FrameExtents(windowHandle());
+      if (m && !m->isNull()) {
+        KnownFrame() = *m;
+        Centre(*m);
+      } else if (attemptsLeft > 0) {
+        CentreOnceFramed(attemptsLeft - 1);
+      }
+    });
   }
 };
 

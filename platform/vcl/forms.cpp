@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -16,10 +17,15 @@
 
 namespace {
 Qt::WindowFlags FlagsFor(TBorderStyle border, int icons) {
+  // Small windows and boxes are of the platform's transient kinds, so that it keeps them above
+  // the window they belong to.
   Qt::WindowFlags flags = Qt::Window;
   switch (border) {
     case TBorderStyle::bsNone:
-      return flags | Qt::FramelessWindowHint;
+      return Qt::Dialog | Qt::FramelessWindowHint;
+    case TBorderStyle::bsDialog:
+      return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowCloseButtonHint;
     case TBorderStyle::bsToolWindow:
       flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
       if (icons & biSystemMenu) flags |= Qt::WindowCloseButtonHint;
@@ -44,6 +50,7 @@ QMargins TypicalFrame(TBorderStyle border) {
 
 kp::WindowKind KindOf(TBorderStyle border, int icons) {
   switch (border) {
+    case TBorderStyle::bsNone: return kp::WindowKind::BareBox;
     case TBorderStyle::bsToolWindow:
       return (icons & biSystemMenu) ? kp::WindowKind::ToolWindow : kp::WindowKind::BareToolWindow;
     case TBorderStyle::bsDialog: return kp::WindowKind::Box;
@@ -179,13 +186,25 @@ QMargins TForm::FrameMargins() const {
   return TypicalFrame(border_);
 }
 
-void TForm::LearnFrame() {
+void TForm::Describe() {
   winId();  // a native window, so that the window manager can be told about it
+  const kp::WindowKind kind = KindOf(border_, icons_);
+  kp::DescribeWindow(windowHandle(), kind);
+  // The screens' task-bar entry reads the program's title where the window manager takes it from
+  // the icon name.
+  if (kind == kp::WindowKind::Screen && Application) setWindowIconText(Application->DisplayTitle());
+}
+
+void TForm::LearnFrame() {
   if (frameAsked_) return;
   frameAsked_ = true;
-  kp::DescribeWindow(windowHandle(), KindOf(border_, icons_));
+  // A frame already learnt from a window of the same kind is this window's frame too.
+  if (border_ == TBorderStyle::bsNone || KnownFrames().contains({border_, icons_})) {
+    frameTold_ = true;
+    return;
+  }
   const std::optional<QMargins> told = kp::FrameExtents(windowHandle(), true);
-  frameTold_ = border_ == TBorderStyle::bsNone || (told && !told->isNull());
+  frameTold_ = told && !told->isNull();
 }
 
 void TForm::MoveFrameTo(QPoint topLeft) {
@@ -221,16 +240,13 @@ void TForm::SetActiveControl(QWidget* control) {
   }
 }
 
-QPoint TForm::Place() {
+void TForm::Place() {
   LearnFrame();
   if (!outerSize_.isEmpty()) SetOuterSize(outerSize_.width(), outerSize_.height());
-  const QPoint topLeft = PlacedFrameTopLeft();
-  MoveFrameTo(topLeft);
-  return topLeft;
+  MoveFrameTo(PlacedFrameTopLeft());
 }
 
 QPoint TForm::PlacedFrameTopLeft() const {
-  const QSize outer = OuterSize();
   QRect over;
   if (position_ == TPosition::poScreenCenter || (Application && Application->MainForm() == this)) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) over = screen->availableGeometry();
@@ -238,21 +254,20 @@ QPoint TForm::PlacedFrameTopLeft() const {
     over = Application->MainForm()->Bounds();
   }
   if (position_ == TPosition::poDesigned || over.isNull()) return designed_;
-  return QPoint(over.left() + (over.width() - outer.width()) / 2, over.top() + (over.height() - outer.height()) / 2);
+  return CentredFrame(OuterSize(), over);
 }
 
-void TForm::CorrectFrame(QPoint frameTopLeft, int attemptsLeft) {
+void TForm::CorrectFrame(int attemptsLeft) {
   // A window manager that does not answer before mapping still tells the frame once it has
   // framed the window: then the size and the first place are set again, once.
   const std::optional<QMargins> frame = kp::FrameExtents(windowHandle());
   const bool framed = frame && !frame->isNull();
   if (!framed) {
-    if (attemptsLeft > 0)
-      QTimer::singleShot(50, this, [this, frameTopLeft, attemptsLeft] { CorrectFrame(frameTopLeft, attemptsLeft - 1); });
+    if (attemptsLeft > 0) QTimer::singleShot(50, this, [this, attemptsLeft] { CorrectFrame(attemptsLeft - 1); });
     return;
   }
   if (!outerSize_.isEmpty()) SetOuterSize(outerSize_.width(), outerSize_.height());
-  MoveFrameTo(frameTopLeft);
+  MoveFrameTo(PlacedFrameTopLeft());
 }
 
 void TForm::Fire(const TNotifyEvent& handler, const char* what) {
@@ -270,28 +285,87 @@ void TForm::SetVisible(bool visible) {
     Fire(OnShow, "OnShow");
     if (!shown_) return;  // the show hook hid the form again
     const bool first = !placed_;
-    QPoint placedAt;
+    Describe();
     if (first) {
-      placedAt = Place();
+      Place();
       placed_ = true;
       kp::LogEvent(objectName() + QStringLiteral(" Placed"));
     }
     SetOwner();
     QWidget::show();
-    if (first && !frameTold_ && kp::FramedByWindowManager())
-      CorrectFrame(placedAt, 40);
+    if (first && !frameTold_ && kp::FramedByWindowManager()) CorrectFrame(40);
     if (Application) Application->FormShown(this);
   } else {
     Fire(OnHide, "OnHide");
-    QWidget::hide();
+    TForm* next = handingOverTo_;
+    handingOverTo_ = nullptr;
+    if (next && kp::FramedByWindowManager()) LeaveWhenDrawn(next);
+    else QWidget::hide();
     if (Application) Application->FormHidden(this);
   }
 }
+
+void TForm::HandOverTo(TForm* next) {
+  handingOverTo_ = next;
+  SetVisible(false);
+  handingOverTo_ = nullptr;
+}
+
+namespace {
+// Takes a form's window off the desktop once the window that replaces it has been drawn: the
+// drawing is sent to the window system before the request to take the old one away, so nothing
+// behind them shows in between. A form shown again meanwhile stays.
+class Leaving : public QObject {
+ public:
+  Leaving(TForm* form, TForm* next) : QObject(form), form_(form) {
+    next->winId();  // the window to watch, before its first showing creates it
+    QWindow* window = next->windowHandle();
+    if (!window || window->isExposed()) {
+      Leave();
+      return;
+    }
+    window->installEventFilter(this);
+    // A window manager that never draws the next window does not keep this one for ever.
+    QTimer::singleShot(2000, this, [this] { Leave(); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    // The window draws itself as it handles the event; the old one leaves after that.
+    if (event->type() == QEvent::Expose) Leave();
+    return false;
+  }
+
+ private:
+  void Leave() {
+    if (leaving_) return;
+    leaving_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (!form_->Visible()) form_->QWidget::hide();
+      deleteLater();
+    });
+  }
+  TForm* form_;
+  bool leaving_ = false;
+};
+}  // namespace
+
+void TForm::LeaveWhenDrawn(TForm* next) { new Leaving(this, next); }
 
 void TForm::SetOwner() {
   // A small window stays above the screen that opened it.
   if (KindOf(border_, icons_) == kp::WindowKind::Screen || !windowHandle()) return;
   windowHandle()->setTransientParent(OwnerWindow(this));
+}
+
+QPoint CentredFrame(QSize size, const QRect& over) {
+  QPoint topLeft(over.left() + (over.width() - size.width()) / 2, over.top() + (over.height() - size.height()) / 2);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    topLeft.setX(std::max(area.left(), topLeft.x()));
+    topLeft.setY(std::max(area.top(), topLeft.y()));
+  }
+  return topLeft;
 }
 
 QWindow* OwnerWindow(const QWidget* self) {
@@ -351,6 +425,16 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
+  // F10 takes the keyboard into the menu bar, as Alt does: the bar reads Alt's press and release
+  // from the window. An event of a modifier key tells that modifier reversed, as it stands after
+  // the press (held) and after the release (let go).
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && menu_ && menu_->Bar()->isVisible()) {
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(this, &release);
+    return;
+  }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     if (defaultButton_ && defaultButton_->isVisible() && defaultButton_->isEnabled()) {
       defaultButton_->Click();

@@ -76,6 +76,9 @@ class TForm : public QWidget {
   void SetVisible(bool visible);
   void Show() { SetVisible(true); }
   void Close();
+  // Hides the form as SetVisible(false) does, for `next` to be shown in its place within the same
+  // handler: the window system takes this window away only once `next` is drawn over it.
+  void HandOverTo(TForm* next);
   bool Placed() const { return placed_; }
 
   TNotifyEvent OnCreate, OnShow, OnHide, OnActivate, OnDeactivate;
@@ -94,11 +97,13 @@ class TForm : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPoint Place();  // returns where the frame went
+  void Describe();
+  void Place();
   QPoint PlacedFrameTopLeft() const;
   void LearnFrame();
   void MoveFrameTo(QPoint topLeft);
-  void CorrectFrame(QPoint frameTopLeft, int attemptsLeft);
+  void CorrectFrame(int attemptsLeft);
+  void LeaveWhenDrawn(TForm* next);
   void SetOwner();
   void Relayout();
   QMargins FrameMargins() const;
@@ -124,7 +129,13 @@ class TForm : public QWidget {
   bool focusPending_ = false;  // an active control set since the last activation
   bool frameAsked_ = false;
   bool frameTold_ = false;     // the window manager told the frame before the first showing
+  TForm* handingOverTo_ = nullptr;
 };
+
+// Where a frame of `size` goes when it is centred on `over`, kept inside the desktop's work area:
+// a frame larger than the work area goes to its top-left corner, so that the caption bar can
+// always be grabbed.
+QPoint CentredFrame(QSize size, const QRect& over);
 
 // The window of the active form, which a small window or a box opened from it stays above; null
 // when there is none to stay above, or when that form is `self`.

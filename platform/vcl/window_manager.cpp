@@ -5,13 +5,14 @@
 
 #if KP_HAVE_XCB && QT_CONFIG(xcb)
 #include <QElapsedTimer>
-#include <algorithm>
 #include <QThread>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -51,35 +52,73 @@ bool Supported(xcb_connection_t* c, xcb_atom_t feature) {
   return false;
 }
 
-std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents) {
-  const auto e = Property32(c, w, extents, XCB_ATOM_CARDINAL);
+// The window manager tells frames in device pixels; the program places windows in its own, where
+// a part of a pixel counts as a whole one, so that a frame placed inside the desktop stays inside.
+std::optional<QMargins> ReadExtents(xcb_connection_t* c, QWindow* window, xcb_atom_t extents) {
+  const auto e = Property32(c, xcb_window_t(window->winId()), extents, XCB_ATOM_CARDINAL);
   if (e.size() != 4) return std::nullopt;
-  return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));  // left, right, top, bottom on the wire
+  const qreal ratio = window->devicePixelRatio() > 0 ? window->devicePixelRatio() : 1.0;
+  const auto own = [&](std::uint32_t v) { return int(std::ceil(v / ratio - 1e-9)); };
+  return QMargins(own(e[0]), own(e[2]), own(e[1]), own(e[3]));  // left, right, top, bottom on the wire
+}
+
+std::string Utf8Property(xcb_connection_t* c, xcb_window_t w, const char* property) {
+  const auto cookie = xcb_get_property(c, 0, w, Atom(c, property), Atom(c, "UTF8_STRING"), 0, 256);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(c, cookie, nullptr),
+                                                                        &std::free);
+  if (!reply || reply->format != 8) return {};
+  const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+  return {text, text + xcb_get_property_value_length(reply.get())};
+}
+
+// The name the running window manager gives itself, once it is known.
+const std::string& WindowManagerName(xcb_connection_t* c) {
+  static std::string name;
+  if (name.empty()) {
+    const auto check = Property32(c, Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (!check.empty()) name = Utf8Property(c, check.front(), "_NET_WM_NAME");
+  }
+  return name;
 }
 
 // The Motif hints: which functions the frame offers and what it draws.
 enum : std::uint32_t { kHintFunctions = 1, kHintDecorations = 2 };
-enum : std::uint32_t { kFuncMove = 4, kFuncClose = 32 };
-enum : std::uint32_t { kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16 };
+enum : std::uint32_t { kFuncMove = 4, kFuncMinimize = 8, kFuncClose = 32 };
+enum : std::uint32_t { kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32 };
 
 struct KindHints {
   WindowKind kind;
-  std::array<const char*, 2> types;  // in order of preference
+  const char* type;  // the standard type of the kind
   std::uint32_t functions;
   std::uint32_t decorations;
+  bool ownTaskbarEntry;
 };
-// The toolbar type comes first because it is the one kind that every common window manager
-// (openbox included) draws without minimise and maximise boxes; the next type tells the rest.
-// The Motif hints take the close box away where the window manager honours them; openbox keeps
-// a close box on every window with a caption bar.
-constexpr std::array<KindHints, 3> kKinds{{
-    {.kind = WindowKind::ToolWindow, .types = {"_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_UTILITY"},
-     .functions = kFuncMove | kFuncClose, .decorations = kDecorBorder | kDecorTitle | kDecorMenu},
-    {.kind = WindowKind::BareToolWindow, .types = {"_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_UTILITY"},
-     .functions = kFuncMove, .decorations = kDecorBorder | kDecorTitle},
-    {.kind = WindowKind::Box, .types = {"_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_DIALOG"},
-     .functions = kFuncMove | kFuncClose, .decorations = kDecorBorder | kDecorTitle | kDecorMenu},
+// Exactly the boxes each kind has: no maximise box anywhere, a minimise box on the screens only.
+constexpr std::array<KindHints, 5> kKinds{{
+    {.kind = WindowKind::Screen, .type = "_NET_WM_WINDOW_TYPE_NORMAL",
+     .functions = kFuncMove | kFuncMinimize | kFuncClose,
+     .decorations = kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize, .ownTaskbarEntry = true},
+    {.kind = WindowKind::ToolWindow, .type = "_NET_WM_WINDOW_TYPE_UTILITY", .functions = kFuncMove | kFuncClose,
+     .decorations = kDecorBorder | kDecorTitle | kDecorMenu, .ownTaskbarEntry = false},
+    {.kind = WindowKind::BareToolWindow, .type = "_NET_WM_WINDOW_TYPE_UTILITY", .functions = kFuncMove,
+     .decorations = kDecorBorder | kDecorTitle, .ownTaskbarEntry = false},
+    {.kind = WindowKind::Box, .type = "_NET_WM_WINDOW_TYPE_DIALOG", .functions = kFuncMove | kFuncClose,
+     .decorations = kDecorBorder | kDecorTitle | kDecorMenu, .ownTaskbarEntry = false},
+    {.kind = WindowKind::BareBox, .type = "_NET_WM_WINDOW_TYPE_DIALOG", .functions = 0, .decorations = 0,
+     .ownTaskbarEntry = false},
 }};
+
+// A window manager that knows the toolbar type draws such a window's caption bar without minimise
+// and maximise boxes, and fluxbox without any box at all, whatever the Motif hints say; so a
+// caption bar without buttons is told that type first. Openbox moreover lets no Motif hint take
+// a box or an action away: it offers minimise, maximise and close on every normal, utility and
+// dialog window, so it is told a toolbar first for every window that has no minimise box.
+bool ToolbarFirst(xcb_connection_t* c, const KindHints& k) {
+  if (WindowManagerName(c) == "Openbox") return !(k.functions & kFuncMinimize);
+  return (k.decorations & kDecorTitle) && !(k.functions & kFuncClose);
+}
+
+bool g_extentsUnanswered = false;
 }  // namespace
 
 bool FramedByWindowManager() { return Connection() != nullptr; }
@@ -88,42 +127,56 @@ void DescribeWindow(QWindow* window, WindowKind kind) {
   xcb_connection_t* c = Connection();
   if (!c || !window) return;
   const auto hints = std::find_if(kKinds.begin(), kKinds.end(), [&](const KindHints& k) { return k.kind == kind; });
-  if (hints == kKinds.end()) return;  // a screen: the platform's own description is right
+  if (hints == kKinds.end()) return;
   const xcb_window_t w = xcb_window_t(window->winId());
   std::vector<xcb_atom_t> types;
-  for (const char* t : hints->types) types.push_back(Atom(c, t));
+  if (ToolbarFirst(c, *hints)) types.push_back(Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"));
+  types.push_back(Atom(c, hints->type));
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
                       std::uint32_t(types.size()), types.data());
   const std::uint32_t motif[5] = {kHintFunctions | kHintDecorations, hints->functions, hints->decorations, 0, 0};
   const xcb_atom_t motifAtom = Atom(c, "_MOTIF_WM_HINTS");
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, motifAtom, motifAtom, 32, 5, motif);
+  // The window manager drops a window's state when it is hidden, and the platform adds its own
+  // states to those it finds when it shows the window again.
+  if (!hints->ownTaskbarEntry) {
+    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skip[2] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    std::vector<std::uint32_t> states = Property32(c, w, state, XCB_ATOM_ATOM);
+    for (xcb_atom_t a : skip)
+      if (std::find(states.begin(), states.end(), a) == states.end()) states.push_back(a);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32, std::uint32_t(states.size()),
+                        states.data());
+  }
   xcb_flush(c);
 }
 
 std::optional<QMargins> FrameExtents(QWindow* window, bool ask) {
   xcb_connection_t* c = Connection();
   if (!c || !window) return std::nullopt;
-  const xcb_window_t w = xcb_window_t(window->winId());
   const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
   // A window that the window manager no longer frames may keep a zero frame.
-  if (auto m = ReadExtents(c, w, extents); m && (!ask || !m->isNull())) return m;
+  if (auto m = ReadExtents(c, window, extents); m && (!ask || !m->isNull())) return m;
   const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-  if (!ask || !Supported(c, request)) return std::nullopt;
+  if (!ask || g_extentsUnanswered || !Supported(c, request)) return std::nullopt;
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
-  message.window = w;
+  message.window = xcb_window_t(window->winId());
   message.type = request;
   xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(c);
-  // The window manager answers by setting the property; a busy one may take a moment.
+  // The window manager answers by setting the property; a busy one may take a moment. One that
+  // lists the request as supported and still does not answer (fluxbox) would make every first
+  // showing wait: its silence is taken as the answer.
   QElapsedTimer waited;
   waited.start();
   while (waited.elapsed() < 500) {
-    if (auto m = ReadExtents(c, w, extents); m && !m->isNull()) return m;
+    if (auto m = ReadExtents(c, window, extents); m && !m->isNull()) return m;
     QThread::msleep(2);
   }
+  g_extentsUnanswered = true;
   return std::nullopt;
 }
 

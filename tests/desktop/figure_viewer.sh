@@ -30,12 +30,20 @@ close_box() {
   xdotool mousemove $((x + w - 10)) $((y + 10)) click 1
   within 30 eval '! viewer_shown' || fail "the close box did not hide the viewer"
 }
+# Drags the viewer by its caption far to the right and down; where it lands is where the next
+# figures must open. Window managers differ in where a drag starts (at the press or at the first
+# motion), so only a long way is asked for.
+dragged=""
 drag_by_caption() {
-  local x y w h; read -r x y w h <<<"$(frame_of "$viewer")"
+  local x y w h nx ny
+  read -r x y w h <<<"$(frame_of "$viewer")"
   # Clear of the screen's figure buttons.
   xdotool mousemove $((x + 100)) $((y + 10)) mousedown 1 sleep 0.2 mousemove $((x + 300)) $((y + 60)) sleep 0.2 \
     mousemove $((x + 720)) $((y + 160)) sleep 0.2 mouseup 1
-  within 30 framed_as "$((x + 620)) $((y + 150)) $w $h" || fail "the viewer was not dragged: $(frame_of "$viewer")"
+  moved_far() { read -r nx ny _ <<<"$(frame_of "$viewer")"; [ $((nx - x)) -ge 300 ] && [ $((ny - y)) -ge 80 ]; }
+  within 30 moved_far || fail "the viewer was not dragged: $(frame_of "$viewer")"
+  read -r nx ny _ <<<"$(frame_of "$viewer")"
+  dragged="$nx $ny"
 }
 leave_screen() {
   switch_screen "$exercise_screen" 728 529 "$chooser"
@@ -51,19 +59,21 @@ failed_load() {
   ! viewer_shown || fail "the viewer is shown after a failed load"
 }
 
-# before each figure | figure button (client x, y) | expected frame: x y width height
+# before each figure | figure button (client x, y) | expected frame: where (the desktop's corner
+# or where it was dragged), width, height
 cases=(
-  "nothing        148 400 0 0 621 470"
-  "close_box      100 320 0 0 600 482"
-  "drag_by_caption 100 320 620 150 600 482"
-  "nothing        100 360 620 150 474 414"
-  "leave_screen   196 360 620 150 449 396"
-  "failed_load    148 400 620 150 621 470"
+  "nothing         148 400 corner  621 470"
+  "close_box       100 320 corner  600 482"
+  "drag_by_caption 100 320 dragged 600 482"
+  "nothing         100 360 dragged 474 414"
+  "leave_screen    196 360 dragged 449 396"
+  "failed_load     148 400 dragged 621 470"
 )
 for row in "${cases[@]}"; do
-  read -r step bx by x y w h <<<"$row"
+  read -r step bx by where w h <<<"$row"
   $step
   [ "$step" = drag_by_caption ] && continue
+  if [ "$where" = corner ]; then x=0 y=0; else read -r x y <<<"$dragged"; fi
   show_figure "$bx" "$by" || fail "after $step: no viewer"
   within 30 framed_as "$x $y $w $h" || fail "after $step: viewer framed at $(frame_of "$viewer"), not $x $y $w $h"
   echo "ok: after $step the viewer is framed at $x $y, $w x $h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main menu bar as the pupil sees it under openbox: six items, each a bitmap with its caption;
 # on the Delphi environment screen its own item drawn in the style's grey, not in black, and not
-# highlighted under the mouse; and Qt's own options on the command line change nothing.
+# highlighted under the mouse; Qt's own options on the command line change nothing; and F10 takes
+# the keyboard into the bar.
 program=$1 tree=$2
 source "$(dirname "$0")/xenv.sh"
 need import imagemagick
@@ -90,3 +91,9 @@ within 90 shown "$start" || fail "no window titled '$start' with Qt options"
 within 30 bar_drawn "$(window_of "$start")" "$work/options.txt" || fail "the bar with Qt options does not show six items"
 cmp -s "$work/plain.txt" "$work/options.txt" || fail "'-reverse -style fusion' changed the menu bar"
 echo "ok: '-reverse -style fusion' changed nothing"
+
+# F10 takes the keyboard into the menu bar, as on Windows: its first item, "Среда Delphi", is
+# chosen with Enter.
+press_keys_in "$start" F10 Return
+within 30 shown "$environment" || fail "F10 and Enter on the start screen did not lead to '$environment'"
+echo "ok: F10 opens the menu bar from the keyboard"

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
-# Placement on a real desktop: the start screen's frame is centred on the desktop, every screen
-# that nobody moved lies exactly over it, the about box is centred over the start screen and the
-# exit question's frame is centred on the desktop.
+# Placement on a real desktop: the start screen's frame is centred on the desktop's work area,
+# every screen that nobody moved lies exactly over it, the about box is centred over the start
+# screen and the exit question's frame is centred on the work area.
 program=$1 tree=$2
 source "$(dirname "$0")/xenv.sh"
 start_desktop
-read -r desk_w desk_h <<<"$(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')"
 start_program "$program" "$tree"
 within 90 shown "$start_screen" || fail "no start screen"
 home=$(window_of "$start_screen")
 within 30 frame_of "$home" >/dev/null || fail "the start screen has no frame"
 read -r fx fy fw fh <<<"$(frame_of "$home")"
-[ "$fx $fy" = "$(((desk_w - fw) / 2)) $(((desk_h - fh) / 2))" ] ||
-  fail "the start screen's frame $fx $fy ${fw}x$fh is not centred on ${desk_w}x$desk_h"
+[ "$fx $fy" = "$(centred_frame "$fw" "$fh")" ] ||
+  fail "the start screen's frame $fx $fy ${fw}x$fh is not centred on the work area $(work_area)"
 echo "ok: the start screen's frame is centred at $fx $fy"
 read -r cx cy cw ch <<<"$(client_of "$home")"
 
@@ -46,7 +45,7 @@ within 30 shown "Confirm" || fail "no exit question"
 box=$(window_of "Confirm")
 centred() {
   local x y w h; read -r x y w h <<<"$(frame_of "$box")"
-  [ -n "$h" ] && [ "$x $y" = "$(((desk_w - w) / 2)) $(((desk_h - h) / 2))" ]
+  [ -n "$h" ] && [ "$x $y" = "$(centred_frame "$w" "$h")" ]
 }
 within 15 centred || fail "the exit question's frame $(frame_of "$box") is not centred"
 echo "ok: the exit question's frame is centred"

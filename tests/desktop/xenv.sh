@@ -18,11 +18,14 @@ work=$(mktemp -d)
 pids=()
 # Ends what the test started. A program that does not end on SIGTERM within a few seconds is
 # killed, so that a failing test ends instead of waiting for the suite's time limit.
-cleanup() {
+cleanup_programs() {
   local p
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   within 10 none_alive || for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
   wait 2>/dev/null
+}
+cleanup() {
+  cleanup_programs
   rm -rf "$work"
 }
 none_alive() { local p; for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && return 1; done; return 0; }
@@ -45,10 +48,12 @@ fail() {
   exit 1
 }
 
-# Starts the X server and the window manager; DISPLAY is set afterwards.
+# Starts the X server of SIZE (1280x1024 unless given) and the window manager; DISPLAY is set
+# afterwards.
 start_desktop() {
+  rm -f "$work/display"
   # -noreset: a server that resets when its last client leaves refuses the next one for a moment.
-  Xvfb -noreset -displayfd 3 -screen 0 "${DESKTOP_SIZE:-1280x1024}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -noreset -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
   pids+=($!)
   within 30 test -s "$work/display" || fail "the X server did not start"
   export DISPLAY=:$(head -n1 "$work/display")
@@ -61,6 +66,26 @@ start_desktop() {
   within 30 wm_running || fail "the window manager did not start"
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# Ends the programs, the window manager and the X server started so far, for a fresh desktop.
+stop_desktop() {
+  cleanup_programs
+  pids=()
+}
+# The part of the desktop that windows are placed in, without the window manager's panels:
+# "x y width height". A frame of WIDTH x HEIGHT is centred in it, but never has its top-left
+# corner outside: centred_frame WIDTH HEIGHT gives "x y".
+work_area() {
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',' | cut -d' ' -f1-4)
+  [ -n "$area" ] || area="0 0 $(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')"
+  echo "$area"
+}
+centred_frame() {
+  local ax ay aw ah x y
+  read -r ax ay aw ah <<<"$(work_area)"
+  x=$((ax + (aw - $1) / 2)) y=$((ay + (ah - $2) / 2))
+  echo "$((x < ax ? ax : x)) $((y < ay ? ay : y))"
+}
 
 # Copies the content tree into the work folder, once: a test may change the copy before the
 # program starts.
