@@ -19,8 +19,13 @@ start_program "$program" "$tree"
 # program's title.
 check_kind() {
   local title=$1 type=$2 must=$3 mustnot=$4 owned=$5 win actions a
-  # The window is looked up anew on every try: it may not yet be shown, or shown only later.
-  within 30 eval '[ -n "$(actions_of "$(window_of "$title")")" ]' || fail "'$title' has no allowed actions"
+  # The window is looked up anew on every try: it may not yet be shown, or shown only later. A
+  # window manager tells the actions once it has framed the window; one that allows a window
+  # nothing may tell none.
+  within 30 shown "$title" || fail "no window '$title'"
+  if ! within 10 eval '[ -n "$(actions_of "$(window_of "$title")")" ]'; then
+    [ -z "$must" ] || fail "'$title' has no allowed actions"
+  fi
   win=$(window_of "$title")
   actions=" $(actions_of "$win") "
   for a in $must; do [[ $actions == *" $a "* ]] || fail "'$title' cannot $a:$actions"; done
