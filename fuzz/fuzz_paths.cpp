@@ -82,7 +82,7 @@ int FuzzPaths(const std::uint8_t* data, std::size_t size) {
   if (home || absolute || hasDotDot) return 0;
   Require(full == root || full.startsWith(root + QLatin1Char('/')), "a relative path left the content folder");
   try {
-    (void)kp::ReadContentFile(input);
+    (void)kp::ReadContentFile(input, kp::ContentKind::Text);
   } catch (const EFOpenError& error) {
     Require(error.Message.contains(full), "the open error does not name the file's full path");
   }

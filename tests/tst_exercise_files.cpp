@@ -526,6 +526,51 @@ class ExerciseFilesTest : public QObject {
     QCOMPARE(leftovers(), QStringList());
   }
 
+  // A copy killed half-way left a hidden temporary of half the bitmap's size beside the bitmaps;
+  // the next save removes it, copies all 18 and leaves the pupil's own hidden file alone.
+  void aKilledCopysLeftoverGoesAtTheNextSave() {
+    const QString folder = home_->filePath("DELPHIFILES/buttons");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray half = Read(tree_->Path("files/buttons/button007.bmp")).left(300);
+    QFile leftover(folder + "/.button007.bmp.5e1f00d2.tmp");
+    QVERIFY(leftover.open(QIODevice::WriteOnly) && leftover.write(half) == half.size());
+    leftover.close();
+    QFile notes(folder + "/.notes.tmp");
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("the pupil's") > 0);
+    notes.close();
+    Tutorial t;
+    Pick(3, 15);
+    t.dialogs.Clear();
+    Click(Form35->SpeedButton2);
+    QCOMPARE(Messages(t), ButtonMessages(QStringLiteral("Файл  button%1.bmp создан в папке DELPHIFILES\\BUTTONS")));
+    QStringList expected{".notes.tmp"};
+    for (int i = 1; i <= 18; ++i) expected << QStringLiteral("button%1.bmp").arg(i, 3, 10, QLatin1Char('0'));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             expected);
+    QCOMPARE(Read(folder + "/button007.bmp"), Read(tree_->Path("files/buttons/button007.bmp")));
+  }
+
+  // The button bitmaps are copied over earlier copies, but not over one the pupil has made
+  // read-only: that one is reported as failed and stays as it is, whoever runs the program.
+  void aReadOnlyPupilFileIsKept() {
+    const QString mine = home_->filePath("DELPHIFILES/buttons/button002.bmp");
+    QVERIFY(QDir().mkpath(QFileInfo(mine).path()));
+    QFile file(mine);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the pupil's own button") > 0);
+    file.close();
+    QCOMPARE(::chmod(QFile::encodeName(mine).constData(), 0444), 0);
+    Tutorial t;
+    Pick(3, 15);
+    t.dialogs.Clear();
+    Click(Form35->SpeedButton2);
+    QStringList expected = ButtonMessages(QStringLiteral("Файл  button%1.bmp создан в папке DELPHIFILES\\BUTTONS"));
+    expected[1] = QStringLiteral("Ошибка при создании файла button002.bmp");
+    QCOMPARE(Messages(t), expected);
+    QCOMPARE(Read(mine), QByteArray("the pupil's own button"));
+    QCOMPARE(QFileInfo(mine).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+  }
+
   // The same on a real file system too small for the picture, where the test may mount one.
   void aFullDiskLeavesNothingAndTheNextPressCopies() {
     const QString folder = home_->filePath("DELPHIFILES");

@@ -5,13 +5,22 @@
 #include "KelMenu.h"
 #include "KelSprav.h"
 #include "KelSreda.h"
+#include "Ishod.h"
+#include "KelPict.h"
+#include "KelTop03.h"
 #include "KelUtil.h"
+#include "files.h"
 #include "frame.h"
 #include "harness.h"
 #include "paths.h"
 
+#include <QMovie>
 #include <QtTest>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ScreenId)
 
@@ -25,7 +34,55 @@ constexpr const char* kMciBad =
 QString OpenError(const ContentTree& tree, const QString& relative, const char* why) {
   return QStringLiteral("Cannot open file \"%1\". %2.").arg(QDir::cleanPath(tree.Path(relative)), QLatin1String(why));
 }
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+// What stands in a content file's place.
+enum class Standin { NamedPipe, Socket, EndlessDevice, Oversize };
+
+// Where the tutorial reads a content file, and how to make it read it again.
+enum class Reader { Article, Diagram, Disc, Listing };
+
+void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+// A looping GIF of one-pixel frames, each at its own place on a screen of the given size.
+QByteArray DotsGif(QSize screen, int frames) {
+  QByteArray gif("GIF89a");
+  const auto word = [&](int value) { gif.append(char(value & 0xff)).append(char(value >> 8 & 0xff)); };
+  word(screen.width());
+  word(screen.height());
+  gif.append("\x80\x00\x00" "\x00\x00\x00" "\xff\xff\xff", 9);  // two colours, black and white
+  gif.append("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // for ever
+  for (int i = 0; i < frames; ++i) {
+    gif.append("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8);  // a tenth of a second
+    gif.append(char(0x2c));
+    word(i % screen.width());
+    word(i / screen.width() % screen.height());
+    word(1);
+    word(1);
+    gif.append(char(0));
+    gif.append("\x02\x02\x44\x01\x00", 5);  // one white pixel
+  }
+  return gif.append(char(0x3b));
+}
+
+// Bytes read from content files (and copies) while it lives.
+struct ReadCounter {
+  std::shared_ptr<qint64> bytes = std::make_shared<qint64>(0);
+  ReadCounter() {
+    const kp::CopyCalls real = kp::RealCopyCalls();
+    kp::SetCopyCalls({.read = [real, bytes = bytes](int fd, void* buffer, size_t length) {
+      const ssize_t n = real.read(fd, buffer, length);
+      if (n > 0) *bytes += n;
+      return n;
+    }});
+  }
+  ~ReadCounter() { kp::SetCopyCalls({}); }
+};
 }  // namespace
+
+Q_DECLARE_METATYPE(Standin)
+Q_DECLARE_METATYPE(Reader)
 
 class FailuresTest : public QObject {
   Q_OBJECT
@@ -229,6 +286,206 @@ class FailuresTest : public QObject {
     QVERIFY(t.dialogs.calls.empty());
     if (QTest::currentDataTag() == QLatin1String("plain cp1251"))
       QCOMPARE(Form38->RichEdit1->Text(), QStringLiteral("Привет"));
+  }
+
+  // A content tree from a teacher's copy or an old disc may hold anything in a file's place.
+  // Whatever it is, the pupil gets the error box of a file that cannot be opened, with what is
+  // there instead; nothing of it is read, the screen keeps what it showed, and once the file is
+  // mended the same choice works.
+  void whatIsNoFileIsRefused_data() {
+    QTest::addColumn<Reader>("reader");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Standin>("standin");
+    QTest::addColumn<qint64>("size");  // of an oversize file
+    QTest::addColumn<QString>("reason");
+    const std::tuple<const char*, Reader, const char*, qint64> places[] = {
+        {"article", Reader::Article, "doc/topic/jazik/jaz01.rtf", 32 * kMiB + 1},
+        {"diagram", Reader::Diagram, "doc/topic/jazik/picture/pic03.bmp", 128 * kMiB + 1},  // ТИПЫ ДАННЫХ
+        {"disc", Reader::Disc, "xmages/logo/disc.gif", 16 * kMiB + 1},
+        {"listing", Reader::Listing, "programs/prog2/upr11/Unit1.pas", 32 * kMiB + 1},
+    };
+    const std::tuple<const char*, Standin, const char*> standins[] = {
+        {"a named pipe", Standin::NamedPipe, "Is a named pipe"},
+        {"a socket", Standin::Socket, "Is a socket"},
+        {"a link to /dev/zero", Standin::EndlessDevice, "Is a device"},
+        {"a sparse file over the bound", Standin::Oversize, "File too large"},
+    };
+    for (const auto& [place, reader, file, size] : places)
+      for (const auto& [what, standin, reason] : standins)
+        QTest::addRow("%s is %s", place, what) << reader << file << standin << size << reason;
+  }
+
+  void whatIsNoFileIsRefused() {
+    QFETCH(Reader, reader);
+    QFETCH(QString, file);
+    QFETCH(Standin, standin);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+    const QString path = tree_->Path(file);
+    const QByteArray local = QFile::encodeName(path);
+    QVERIFY(tree_->Remove(file));
+    switch (standin) {
+      case Standin::NamedPipe: QCOMPARE(::mkfifo(local.constData(), 0644), 0); break;
+      case Standin::Socket: {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{.sun_family = AF_UNIX};
+        QVERIFY(local.size() < qsizetype(sizeof(address.sun_path)));
+        std::memcpy(address.sun_path, local.constData(), std::size_t(local.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        ::close(fd);
+        break;
+      }
+      case Standin::EndlessDevice: QVERIFY(QFile::link("/dev/zero", path)); break;
+      case Standin::Oversize: {
+        QFile sparse(path);
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
+        break;
+      }
+    }
+    const QString error = OpenError(*tree_, file, qPrintable(reason));
+
+    Tutorial t;
+    QString before;
+    switch (reader) {  // the screen as the pupil comes to it
+      case Reader::Article:
+      case Reader::Diagram:
+        Form1->SwitchScreen(ScreenId::Form37);
+        before = Form37->RichEdit1->Text();
+        break;
+      case Reader::Disc:
+        QCOMPARE(t.dialogs.Errors(), QStringList{error});  // at start-up, as a missing disc
+        QVERIFY(Form1->Image9->Empty());
+        break;
+      case Reader::Listing:
+        Form1->SwitchScreen(ScreenId::Form5);
+        Click(Form5->ExercisePanels[std::size_t(15 + 10)]);  // 2:11
+        QVERIFY(Form35->Visible());
+        break;
+    }
+    const auto read = [&] {
+      switch (reader) {
+        case Reader::Article: Click(Form37->ArticlePanels[0]); break;
+        case Reader::Diagram: Click(Form37->DiagramPanels[0]); break;  // "ТИПЫ ДАННЫХ"
+        case Reader::Disc:
+          Form1->SwitchScreen(ScreenId::Form2);
+          Form2->SwitchScreen(ScreenId::Form1);
+          break;
+        case Reader::Listing: Click(Form35->BitBtn5); break;
+      }
+    };
+    t.dialogs.Clear();
+    {
+      const ReadCounter counter;
+      read();
+      QCOMPARE(*counter.bytes, qint64(0));
+    }
+    QCOMPARE(t.dialogs.Errors(), QStringList{error});
+    QCOMPARE(t.dialogs.calls[0].caption, QStringLiteral("Келмора DELPHI"));
+    switch (reader) {
+      case Reader::Article: QCOMPARE(Form37->RichEdit1->Text(), before); break;
+      case Reader::Diagram: QVERIFY(!AboutBox1->Visible()); break;
+      case Reader::Disc: QVERIFY(!Form1->MediaPlayer2->IsOpen()); break;
+      case Reader::Listing: QVERIFY(!AboutBox3->Visible()); break;
+    }
+
+    // Mended, the same choice works.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(QDir(GeneratedTree()).absoluteFilePath(file), path));
+    t.dialogs.Clear();
+    read();
+    QCOMPARE(t.dialogs.Errors(), QStringList());
+    switch (reader) {
+      case Reader::Article: QVERIFY(Form37->RichEdit1->Text() != before); break;
+      case Reader::Diagram: QVERIFY(AboutBox1->Visible()); break;
+      case Reader::Disc:
+        QVERIFY(Form1->Image9->Animated());
+        QVERIFY(Form1->MediaPlayer2->IsOpen());
+        break;
+      case Reader::Listing: QVERIFY(AboutBox3->Visible()); break;
+    }
+  }
+
+  // Laid out, a text takes far more memory than its file: a few megabytes of empty lines would
+  // take gigabytes, and Qt's layout does not survive running out. A text beyond the paragraphs
+  // and the paragraph length of any real article is refused as memory that has run out: the
+  // view keeps what it showed, and the next article loads.
+  void textsTooLargeToLayOut_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("refused");
+    const QByteArray rtf("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 ");
+    QTest::newRow("200 000 plain lines") << QByteArray("\xcf\r\n").repeated(199'999) + "\xcf" << false;
+    QTest::newRow("200 001 plain lines") << QByteArray("\r\n").repeated(200'000) << true;
+    QTest::newRow("400 000 empty lines, Unix") << QByteArray("\n").repeated(400'000) << true;
+    QTest::newRow("RTF paragraph of 100 000 characters") << rtf + QByteArray("abcd").repeated(25'000) + "}" << false;
+    QTest::newRow("RTF paragraph of 100 001 characters") << rtf + QByteArray("abcd").repeated(25'000) + "a}" << true;
+    QTest::newRow("plain paragraph of 100 001 characters") << QByteArray("\xe0").repeated(100'001) << true;
+  }
+
+  void textsTooLargeToLayOut() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, refused);
+    QVERIFY(tree_->Write("doc/topic/jazik/jaz02.rtf", bytes));
+    Tutorial t;
+    Form1->SwitchScreen(ScreenId::Form37);
+    Click(Form37->ArticlePanels[0]);
+    const QString before = Form37->RichEdit1->Text();
+    t.dialogs.Clear();
+    Click(Form37->ArticlePanels[1]);
+    QCOMPARE(t.dialogs.Errors(), refused ? QStringList{"Out of memory."} : QStringList());
+    QCOMPARE(Form37->RichEdit1->Text() == before, refused);
+    QCOMPARE(Form37->ArticlePanels[1]->Color(), clGray);  // the choice is made all the same
+    t.dialogs.Clear();
+    Click(Form37->ArticlePanels[2]);
+    QCOMPARE(t.dialogs.Errors(), QStringList());
+    QVERIFY(Form37->RichEdit1->Text() != before);
+  }
+
+  // Every frame of a GIF is drawn on its whole screen: a few kilobytes of one-pixel frames on a
+  // large screen ask for gigabytes. A decoration plays and keeps its frames only while all of
+  // them together are small; beyond, it shows its first frame, and beyond that nothing; the screen
+  // works on, and no box is shown for a picture that is a GIF.
+  void oversizeAnimations_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("animated");
+    QTest::addColumn<bool>("cached");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("33 x 33, 300 frames: kept") << QSize(33, 33) << 300 << true << true << QSize(33, 33);
+    QTest::newRow("400 x 400, 12 frames: played, not kept") << QSize(400, 400) << 12 << true << false << QSize(400, 400);
+    QTest::newRow("700 x 700, 40 frames: first frame") << QSize(700, 700) << 40 << false << false << QSize(700, 700);
+    QTest::newRow("5000 x 5000, 2000 frames: nothing") << QSize(5000, 5000) << 2000 << false << false << QSize(0, 0);
+    QTest::newRow("65535 x 65535, 1 frame: nothing") << QSize(65535, 65535) << 1 << false << false << QSize(0, 0);
+  }
+
+  void oversizeAnimations() {
+    QFETCH(QSize, screen);
+    QFETCH(int, frames);
+    QFETCH(bool, animated);
+    QFETCH(bool, cached);
+    QFETCH(QSize, shown);
+    const QByteArray gif = DotsGif(screen, frames);
+    QVERIFY(gif.size() < 50 * 1024);
+    for (const char* file : {"xmages/logo/disc.gif", "xmages/logo/flag.gif", "xmages/logo/smile.gif"})
+      QVERIFY(tree_->Write(file, gif));
+    Tutorial t;
+    Form1->SwitchScreen(ScreenId::Form5);
+    Form5->Timer1->Fire();  // the smile's turn
+    QCOMPARE(t.dialogs.calls.size(), std::size_t(0));
+    for (TImage* image : {Form1->Image9, Form5->Image3, Form5->Image4}) {
+      QCOMPARE(image->Animated(), animated);
+      QCOMPARE(image->CurrentImage().size(), shown);
+      QCOMPARE(image->Empty(), shown.isEmpty());
+      const auto* movie = image->findChild<QMovie*>();
+      QCOMPARE(movie != nullptr, animated);
+      if (movie) QCOMPARE(movie->cacheMode(), cached ? QMovie::CacheAll : QMovie::CacheNone);
+    }
+    // The screens answer: the chooser's exit question, then back to the start, which asks too.
+    t.dialogs.answers = {mrNo, mrNo};
+    Form5->Menu()->Find("N10")->Click();
+    Form5->SwitchScreen(ScreenId::Form1);
+    Form1->Menu()->Find("N10")->Click();
+    QCOMPARE(t.dialogs.calls.size(), std::size_t(2));
+    for (const auto& call : t.dialogs.calls) QCOMPARE(call.kind, DialogCall::Confirmation);
   }
 
   void pathsIgnoreLetterCase() {

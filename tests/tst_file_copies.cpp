@@ -4,6 +4,8 @@
 
 #include <QtTest>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,14 +139,60 @@ class FileCopiesTest : public QObject {
     QCOMPARE(info.st_mode & 0777, mode_t(0644));
   }
 
-  // A copy the pupil has made read-only stays as it is.
+  // A copy the pupil has made read-only stays as it is, whoever runs the program: root, who may
+  // write any file, as well. Read-only is the owner's missing write permission.
+  void aReadOnlyTargetIsLeftAlone_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("0400") << 0400 << true;
+    QTest::newRow("0444") << 0444 << true;
+    QTest::newRow("0466: others may write, its owner not") << 0466 << true;
+    QTest::newRow("0644: not read-only") << 0644 << false;
+  }
   void aReadOnlyTargetIsLeftAlone() {
+    QFETCH(int, mode);
+    QFETCH(bool, kept);
     QVERIFY(WriteFile(Path("source.bin"), "new"));
     QVERIFY(WriteFile(Path("target.bin"), "kept"));
-    QVERIFY(QFile::setPermissions(Path("target.bin"), QFile::ReadOwner));
-    if (::access(QFile::encodeName(Path("target.bin")).constData(), W_OK) == 0) QSKIP("this user may write any file");
-    QVERIFY(!kp::CopyFileBytes(Path("source.bin"), Path("target.bin")));
-    QCOMPARE(Read(Path("target.bin")), QByteArray("kept"));
+    QCOMPARE(::chmod(QFile::encodeName(Path("target.bin")).constData(), mode_t(mode)), 0);
+    QCOMPARE(kp::CopyFileBytes(Path("source.bin"), Path("target.bin")), !kept);
+    QCOMPARE(Read(Path("target.bin")), QByteArray(kept ? "kept" : "new"));
+    QCOMPARE(Entries(dir_->path()), QStringList({"source.bin", "target.bin"}));
+  }
+
+  // A copy killed half-way (a power cut, a kill) leaves its hidden temporary. The next copy into
+  // that folder removes such leftovers, and only those: the pupil's own hidden files, names that
+  // merely look alike, a folder or a link of that name, and the temporary of a copy still at
+  // work (which holds a lock on it) all stay.
+  void leftoversOfKilledCopiesGo() {
+    QVERIFY(WriteFile(Path("source.bin"), Pattern(70000)));
+    QVERIFY(QDir(dir_->path()).mkdir("DIR"));
+    const QStringList leftovers{".PARAL.BMP.0123abcd.tmp", ".source.bin.ffffffff.tmp", ".a b.00000000.tmp"};
+    for (const QString& name : leftovers) QVERIFY(WriteFile(Path("DIR/" + name), Pattern(35000)));
+    const QStringList pupils{".notes.tmp", ".PARAL.BMP.0123abc.tmp", ".PARAL.BMP.0123ABCD.tmp",
+                             ".PARAL.BMP.0123abcd.tmp~", "PARAL.BMP.0123abcd.tmp", "..0123abcd.tmp"};
+    for (const QString& name : pupils) QVERIFY(WriteFile(Path("DIR/" + name), "the pupil's"));
+    QVERIFY(QDir(Path("DIR")).mkdir(".folder.0123abcd.tmp"));
+    QVERIFY(WriteFile(Path("elsewhere.bin"), "not in the folder"));
+    QVERIFY(QFile::link(Path("elsewhere.bin"), Path("DIR/.link.0123abcd.tmp")));
+    QVERIFY(WriteFile(Path("DIR/.busy.bin.89abcdef.tmp"), "half of a copy at work"));
+    const int busy = ::open(QFile::encodeName(Path("DIR/.busy.bin.89abcdef.tmp")).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(busy >= 0);
+    const auto release = qScopeGuard([busy] { ::close(busy); });
+    QCOMPARE(::flock(busy, LOCK_EX), 0);
+
+    QVERIFY(kp::CopyFileBytes(Path("source.bin"), Path("DIR/target.bin")));
+    QStringList expected = pupils;
+    expected << ".folder.0123abcd.tmp" << ".link.0123abcd.tmp" << ".busy.bin.89abcdef.tmp" << "target.bin";
+    expected.sort();
+    QCOMPARE(Entries(Path("DIR")), expected);
+    QCOMPARE(Read(Path("DIR/target.bin")), Pattern(70000));
+    QCOMPARE(Read(Path("elsewhere.bin")), QByteArray("not in the folder"));
+    // Once that copy is gone, its temporary is a leftover too.
+    ::flock(busy, LOCK_UN);
+    QVERIFY(kp::CopyFileBytes(Path("source.bin"), Path("DIR/target.bin")));
+    expected.removeAll(".busy.bin.89abcdef.tmp");
+    QCOMPARE(Entries(Path("DIR")), expected);
   }
 
   // A real file system too small for the file, where the test may mount one.

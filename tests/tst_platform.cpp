@@ -4,6 +4,7 @@
 #include "colors.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "files.h"
 #include "forms.h"
 #include "paths.h"
 #include "content_writers.h"
@@ -12,7 +13,9 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QtTest>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 namespace {
 QByteArray BmpBytes(const QImage& image) {
@@ -35,7 +38,19 @@ QByteArray AnimatedGif() {
   return gif ? *gif : QByteArray();
 }
 
+// Counts the bytes that reads of content files return.
+void SetCountingReads(qint64& bytes) {
+  const kp::CopyCalls real = kp::RealCopyCalls();
+  kp::SetCopyCalls({.read = [real, &bytes](int fd, void* buffer, size_t length) {
+    const ssize_t n = real.read(fd, buffer, length);
+    if (n > 0) bytes += n;
+    return n;
+  }});
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(kp::ContentKind)
 
 class NamedForm : public TForm {
  public:
@@ -132,21 +147,82 @@ class PlatformTest : public QObject {
     QCOMPARE(kp::ResolveContentPath("doc\\missing\\x.rtf"), QStringLiteral("Doc/missing/x.rtf"));
     QCOMPARE(kp::ResolveContentPath("c:\\DELPHIFILES\\gif"), QDir::homePath() + "/DELPHIFILES/gif");
     QCOMPARE(kp::ResolveContentPath("C:\\"), QDir::homePath());
-    QCOMPARE(kp::ReadContentFile("doc\\TOPIC\\logo.rtf"), QByteArray("x"));
+    QCOMPARE(kp::ReadContentFile("doc\\TOPIC\\logo.rtf", kp::ContentKind::Text), QByteArray("x"));
     try {
-      kp::ReadContentFile("doc\\none.rtf");
+      kp::ReadContentFile("doc\\none.rtf", kp::ContentKind::Text);
       QFAIL("no error");
     } catch (const EFOpenError& e) {
       QCOMPARE(e.Message, QStringLiteral("Cannot open file \"%1/Doc/none.rtf\". No such file or directory")
                               .arg(QDir::cleanPath(dir.path())));
     }
     try {
-      kp::ReadContentFile("doc");
+      kp::ReadContentFile("doc", kp::ContentKind::Text);
       QFAIL("no error");
     } catch (const EFOpenError& e) {
       QVERIFY(e.Message.endsWith("/Doc\". Is a directory"));
     }
     QDir::setCurrent(previous);
+  }
+
+  // What a content file may be: each kind up to its bound, which a sparse file reaches without
+  // using the disk; one byte more is refused before anything is read.
+  void contentFileBounds_data() {
+    QTest::addColumn<kp::ContentKind>("kind");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    constexpr qint64 kMiB = 1024 * 1024;
+    QTest::newRow("text at 32 MB") << kp::ContentKind::Text << 32 * kMiB << true;
+    QTest::newRow("text over 32 MB") << kp::ContentKind::Text << 32 * kMiB + 1 << false;
+    QTest::newRow("picture over 128 MB") << kp::ContentKind::Picture << 128 * kMiB + 1 << false;
+    QTest::newRow("animation at 16 MB") << kp::ContentKind::Animation << 16 * kMiB << true;
+    QTest::newRow("animation over 16 MB") << kp::ContentKind::Animation << 16 * kMiB + 1 << false;
+  }
+  void contentFileBounds() {
+    QFETCH(kp::ContentKind, kind);
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    QFile sparse(dir.filePath("big.rtf"));
+    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
+    sparse.close();
+    qint64 bytesRead = 0;
+    SetCountingReads(bytesRead);
+    const auto reset = qScopeGuard([] { kp::SetCopyCalls({}); });
+    try {
+      QCOMPARE(kp::ReadContentFile(dir.filePath("big.rtf"), kind).size(), size);
+      QVERIFY(read);
+    } catch (const EFOpenError& e) {
+      QVERIFY2(!read, qPrintable(e.Message));
+      QCOMPARE(e.Message, QStringLiteral("Cannot open file \"%1\". File too large").arg(sparse.fileName()));
+    }
+    QCOMPARE(bytesRead, read ? size : 0);
+  }
+
+  // A file that grows while it is read (here one that never ends) is read to one byte past its
+  // bound and no further; a read that fails gives the system's reason.
+  void contentFileThatGrowsOrFails() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("disc.gif"), "GIF89a"));
+    qint64 bytesRead = 0;
+    kp::SetCopyCalls({.read = [&bytesRead](int, void* buffer, size_t length) {
+      std::memset(buffer, 'x', length);
+      bytesRead += qint64(length);
+      return ssize_t(length);
+    }});
+    const auto reset = qScopeGuard([] { kp::SetCopyCalls({}); });
+    const auto failure = [&] {
+      try {
+        kp::ReadContentFile(dir.filePath("disc.gif"), kp::ContentKind::Animation);
+      } catch (const EFOpenError& e) {
+        return e.Message;
+      }
+      return QString();
+    };
+    const QString prefix = QStringLiteral("Cannot open file \"%1\". ").arg(dir.filePath("disc.gif"));
+    QCOMPARE(failure(), prefix + "File too large");
+    QCOMPARE(bytesRead, 16 * 1024 * 1024 + 1);
+    kp::SetCopyCalls({.read = [](int, void*, size_t) { errno = EIO; return ssize_t(-1); }});
+    QCOMPARE(failure(), prefix + "Input/output error");
   }
 
   void imagePlacement_data() {

@@ -176,6 +176,22 @@ write("gif", "no-frames.gif", b"GIF87a" + struct.pack("<HHBBB", 2, 2, 0, 0, 0) +
 write("gif", "bad-lzw.gif", gif(4, 4, [{"pixels": checker(4, 4)}]).replace(b"\x02\x06", b"\x0b\x06", 1))
 
 
+def dots(width, height, count):
+    """One-pixel frames on a screen of their own size, as many as asked: every one of them is drawn
+    on the whole screen."""
+    return gif(width, height, [{"pixels": [1], "rect": (i % width, (i // width) % height, 1, 1), "delay": 1}
+                               for i in range(count)], loop=True)
+
+
+# Kept (300 frames, past what a cap of 256 would play), played without keeping, first frame only,
+# nothing at all (2000 frames on a 5000 x 5000 screen), and a header whose screen is absurd.
+write("gif", "many-frames.gif", dots(16, 16, 300))
+write("gif", "uncached.gif", dots(400, 400, 12))
+write("gif", "first-frame-only.gif", dots(700, 700, 40))
+write("gif", "huge-screen.gif", dots(5000, 5000, 2000))
+write("gif", "absurd-screen.gif", gif(65535, 65535, [{"pixels": checker(4, 3), "rect": (0, 0, 4, 3)}]))
+
+
 # ---------------------------------------------------------------- WAV
 def riff(*chunks):
     body = b"WAVE" + b"".join(c + (b"\x00" if len(c) % 2 else b"") for c in chunks)

@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,31 +28,27 @@ bool CreateDir(const QString& windowsPath) {
 
 bool FileExists(const QString& windowsPath) { return QFileInfo(ResolveContentPath(windowsPath)).isFile(); }
 
-namespace {
-CopyCalls g_calls;
-
-CopyCalls Current() {
-  CopyCalls real = RealCopyCalls();
-  return {.copyRange = g_calls.copyRange ? g_calls.copyRange : real.copyRange,
-          .read = g_calls.read ? g_calls.read : real.read,
-          .write = g_calls.write ? g_calls.write : real.write,
-          .sync = g_calls.sync ? g_calls.sync : real.sync};
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
-// A descriptor closed when it goes out of scope, for the failure paths.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { if (fd_ >= 0) ::close(fd_); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes now, so that a failing close counts: some file systems report a write error only there.
-  bool Close() { const int fd = fd_; fd_ = -1; return ::close(fd) == 0; }
- private:
-  int fd_;
-};
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool FileDescriptor::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0;
+}
+
+namespace {
+CopyCalls g_calls;
 
 template <typename Call>
 auto Retrying(Call call) {
@@ -107,7 +106,99 @@ QByteArray CreateTemporary(const QString& target, int& fd) {
 }
 
 bool IsSameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// What a path names in place of a regular file, as the reason it cannot be read.
+QString NotAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return SystemText(EISDIR);
+  if (S_ISFIFO(mode)) return QStringLiteral("Is a named pipe");
+  if (S_ISSOCK(mode)) return QStringLiteral("Is a socket");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("Is a device");
+  return QStringLiteral("Not a regular file");
+}
+
+// A temporary of ours, as CreateTemporary names them: "." + the target's name + "." + eight
+// lower-case hex digits + ".tmp". The pupil's own hidden files do not look like that.
+bool IsTemporaryName(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.tmp$"));
+  return pattern.match(name).hasMatch();
+}
+
+// A copy holds a lock on its temporary until the temporary has become the target; the kernel
+// lets go of it when the copy's process ends in any way. So an unlocked temporary is one that a
+// copy killed half-way (a power cut, a kill) left behind, and it goes; a locked one is a copy
+// of another instance of the program at work, and stays.
+void RemoveStaleTemporaries(const QString& folder) {
+  const QStringList names = QDir(folder).entryList(QStringList{QStringLiteral(".*.tmp")},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : names) {
+    if (!IsTemporaryName(name)) continue;
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+    // Never through a link: only a file of this name in this folder is ours.
+    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat held {}, named {};
+    if (!fd.ok() || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (::lstat(path.constData(), &named) == 0 && IsSameFile(held, named)) ::unlink(path.constData());
+  }
+}
+
+// A new temporary beside the target, locked for as long as `lock` stays open.
+QByteArray CreateLockedTemporary(const QString& target, FileDescriptor& file, FileDescriptor& lock) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd = -1;
+    const QByteArray path = CreateTemporary(target, fd);
+    file = FileDescriptor(fd);
+    if (!file.ok()) return {};
+    // The lock belongs to a descriptor of its own, so that the file's own can be closed (and
+    // its close checked) before the rename while the lock still holds.
+    lock = FileDescriptor(::dup(file.get()));
+    if (!lock.ok()) return path;
+    if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) return path;  // a file system without locks: nothing to tell apart
+      continue;  // another copy's sweep took the new file for a stale one and removes it
+    }
+    struct stat held {}, named {};
+    if (::fstat(file.get(), &held) == 0 && ::lstat(path.constData(), &named) == 0 && IsSameFile(held, named))
+      return path;
+    // Removed by such a sweep just before the lock was taken: try another name.
+  }
+  file = FileDescriptor();
+  return {};
+}
+
+// Read-only as the pupil marks a file here: no write permission for its owner. The mode bits,
+// not access(), which lets root write whatever the bits say; where access() refuses, the file is
+// kept as well.
+bool IsReadOnly(const QByteArray& path, const struct stat& info) {
+  return (info.st_mode & S_IWUSR) == 0 || ::access(path.constData(), W_OK) != 0;
+}
 }  // namespace
+
+std::expected<RegularFile, QString> OpenRegularFile(const QString& localPath) {
+  const QByteArray path = QFile::encodeName(localPath);
+  struct stat named {};
+  if (::stat(path.constData(), &named) != 0) return std::unexpected(SystemText(errno));
+  if (!S_ISREG(named.st_mode)) return std::unexpected(NotAFile(named.st_mode));
+  // Non-blocking all the same, should a pipe have taken the file's place since.
+  FileDescriptor fd(Retrying([&] { return ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
+  if (!fd.ok()) return std::unexpected(SystemText(errno));
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0) return std::unexpected(SystemText(errno));
+  if (!S_ISREG(opened.st_mode)) return std::unexpected(NotAFile(opened.st_mode));
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);  // a file: plain reads again
+  return RegularFile{.fd = std::move(fd), .size = qint64(opened.st_size), .device = opened.st_dev,
+                     .inode = opened.st_ino};
+}
+
+CopyCalls CurrentCopyCalls() {
+  CopyCalls real = RealCopyCalls();
+  return {.copyRange = g_calls.copyRange ? g_calls.copyRange : real.copyRange,
+          .read = g_calls.read ? g_calls.read : real.read,
+          .write = g_calls.write ? g_calls.write : real.write,
+          .sync = g_calls.sync ? g_calls.sync : real.sync};
+}
 
 CopyCalls RealCopyCalls() {
   return {.copyRange = [](int from, int to, size_t length) {
@@ -121,12 +212,8 @@ CopyCalls RealCopyCalls() {
 void SetCopyCalls(CopyCalls calls) { g_calls = std::move(calls); }
 
 bool CopyFileBytes(const QString& windowsSource, const QString& windowsTarget) {
-  // Non-blocking, so that a named pipe in the source's place cannot hold the program in open().
-  Fd source(::open(QFile::encodeName(ResolveContentPath(windowsSource)).constData(),
-                   O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat from {};
-  if (!source.ok() || ::fstat(source.get(), &from) != 0 || !S_ISREG(from.st_mode)) return false;
-  ::fcntl(source.get(), F_SETFL, ::fcntl(source.get(), F_GETFL) & ~O_NONBLOCK);  // a file: plain reads again
+  const auto source = OpenRegularFile(ResolveContentPath(windowsSource));
+  if (!source) return false;
 
   // The target's folder may be the source's under another name (a link, another letter case).
   const QString target = ResolveContentPath(windowsTarget);
@@ -134,16 +221,17 @@ bool CopyFileBytes(const QString& windowsSource, const QString& windowsTarget) {
   struct stat to {};
   // A target the pupil has made read-only stays as it is, as it did when copies wrote into it.
   if (::stat(targetPath.constData(), &to) == 0 &&
-      (IsSameFile(from, to) || S_ISDIR(to.st_mode) || ::access(targetPath.constData(), W_OK) != 0))
+      ((to.st_dev == source->device && to.st_ino == source->inode) || S_ISDIR(to.st_mode) ||
+       IsReadOnly(targetPath, to)))
     return false;
 
-  int fd = -1;
-  const QByteArray temporary = CreateTemporary(target, fd);
-  Fd copy(fd);
+  RemoveStaleTemporaries(QFileInfo(target).path());
+  FileDescriptor copy, lock;
+  const QByteArray temporary = CreateLockedTemporary(target, copy, lock);
   if (!copy.ok()) return false;
-  const CopyCalls calls = Current();
-  const bool whole =
-      CopyContents(calls, source.get(), copy.get()) && Retrying([&] { return calls.sync(copy.get()); }) == 0;
+  const CopyCalls calls = CurrentCopyCalls();
+  const bool whole = CopyContents(calls, source->fd.get(), copy.get()) &&
+                     Retrying([&] { return calls.sync(copy.get()); }) == 0;
   if (copy.Close() && whole && ::rename(temporary.constData(), targetPath.constData()) == 0) return true;
   ::unlink(temporary.constData());
   return false;

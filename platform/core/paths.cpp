@@ -1,4 +1,5 @@
 #include "paths.h"
+#include "files.h"
 #include "vcl_error.h"
 
 #include <QDir>
@@ -50,18 +51,44 @@ QString FullPath(const QString& resolvedPath) {
   return QDir::cleanPath(QDir::current().absoluteFilePath(resolvedPath));
 }
 
-QByteArray ReadContentFile(const QString& windowsPath) {
-  const QString local = ResolveContentPath(windowsPath);
-  const QFileInfo info(local);
-  if (info.isDir()) RaiseFileOpenError(FullPath(local), QString::fromLocal8Bit(std::strerror(EISDIR)));
-  QFile file(local);
-  if (!file.open(QIODevice::ReadOnly)) {
-    const int err = info.exists() ? EACCES : ENOENT;
-    RaiseFileOpenError(FullPath(local), QString::fromLocal8Bit(std::strerror(err)));
+namespace {
+qint64 MaxContentBytes(ContentKind kind) {
+  constexpr qint64 kMiB = 1024 * 1024;
+  switch (kind) {
+    case ContentKind::Text: return 32 * kMiB;
+    case ContentKind::Picture: return 128 * kMiB;
+    case ContentKind::Animation: return 16 * kMiB;
   }
-  QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    RaiseFileOpenError(FullPath(local), file.errorString());
+  return 0;
+}
+}  // namespace
+
+QByteArray ReadContentFile(const QString& windowsPath, ContentKind kind) {
+  const QString local = ResolveContentPath(windowsPath);
+  const auto refuse = [&](const QString& reason) { RaiseFileOpenError(FullPath(local), reason); };
+  const auto file = OpenRegularFile(local);
+  if (!file) refuse(file.error());
+  const qint64 limit = MaxContentBytes(kind);
+  const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+  if (file->size > limit) refuse(tooLarge);
+  // The size the file had when opened, and then whatever it has grown by, up to the bound.
+  constexpr qint64 kChunk = 256 * 1024;
+  const CopyCalls calls = CurrentCopyCalls();
+  QByteArray data(file->size + 1, Qt::Uninitialized);
+  qint64 filled = 0;
+  for (;;) {
+    if (filled == data.size()) {
+      if (filled > limit) refuse(tooLarge);
+      data.resize(std::min(filled + kChunk, limit + 1));
+    }
+    ssize_t n;
+    do n = calls.read(file->fd.get(), data.data() + filled, size_t(data.size() - filled));
+    while (n < 0 && errno == EINTR);
+    if (n < 0) refuse(QString::fromLocal8Bit(std::strerror(errno)));
+    if (n == 0) break;
+    filled += n;
+  }
+  data.truncate(filled);
   return data;
 }
 

@@ -13,6 +13,20 @@ QString ResolveContentPath(const QString& windowsPath);
 // The absolute form of a resolved path, as error messages show it.
 QString FullPath(const QString& resolvedPath);
 
-// Reads a whole content file; on failure raises EFOpenError with the file's full path.
-QByteArray ReadContentFile(const QString& windowsPath);
+// What a content file is read as. Each kind has a size bound far above any real file of its
+// kind, so that a damaged tree (an endless file, one that grows while it is read) can neither
+// keep the program reading nor fill its memory.
+enum class ContentKind {
+  Text,       // articles, instructions, listings: 32 MB
+  Picture,    // figures and logos: 128 MB, beyond what the picture decoders accept
+  Animation,  // animated decorations: 16 MB
+};
+
+// Reads a whole content file; on failure raises EFOpenError with the file's full path and the
+// reason: the system's text for a file that cannot be opened or read, what stands in its place
+// when it is no regular file ("Is a directory", "Is a named pipe", "Is a socket", "Is a
+// device"), "File too large" when it is larger than its kind allows. Nothing is read of a file
+// that is refused, and of a file that grows while it is read, never more than one byte beyond
+// the bound.
+QByteArray ReadContentFile(const QString& windowsPath, ContentKind kind);
 }  // namespace kp

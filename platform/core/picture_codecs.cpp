@@ -288,21 +288,51 @@ std::expected<QImage, QString> DecodeJpeg(const QByteArray& data)
 std::expected<GifInfo, QString> ProbeGif(const QByteArray& data)
 {
     const auto invalid = [] { return std::unexpected(QStringLiteral("GIF image is not valid")); };
-    if (data.isEmpty())
+    // The signature and the logical screen descriptor, or nothing the decoder would take.
+    if (data.size() < 13 || !(data.startsWith("GIF87a") || data.startsWith("GIF89a")))
         return invalid();
     QByteArray bytes = data;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return invalid();
-    // The same reader the caller's QMovie will use, so what passes here plays.
+    // The screen and the frames as the reader finds them by walking the file's blocks, without
+    // decoding. Its first size is the header's screen or, where it disbelieves that, the first
+    // frame's extent; the decoder chooses between the same two by a rule of its own, so the
+    // larger of the header's screen and that size bounds what it draws on.
+    QImageReader reader(&buffer, "gif");
+    reader.setAutoDetectImageFormat(false);
+    const QSize found = reader.size();
+    const int frames = reader.imageCount();
+    if (!found.isValid() || frames < 1)
+        return invalid();
+    const auto word = [&](int at) { return int(uchar(data[at])) | int(uchar(data[at + 1])) << 8; };
+    GifInfo info{QSize(std::max(word(6), found.width()), std::max(word(8), found.height())), frames};
+    const qint64 screen = qint64(info.size.width()) * info.size.height();
+    if (screen > kMaxGifArea)
+        return info;  // Nothing: too large to be decoded at all
+    buffer.seek(0);
+    // The same reader the caller's movie will use, so what passes here plays.
     QMovie movie(&buffer, "gif");
     if (!movie.isValid() || !movie.jumpToFrame(0))
         return invalid();
     const QImage first = movie.currentImage();
-    const int frames = movie.frameCount();
-    if (first.isNull() || frames < 1)
+    if (first.isNull())
         return invalid();
-    return GifInfo{first.size(), frames};
+    info.size = first.size();
+    const qint64 drawn = qint64(first.width()) * first.height();
+    const qint64 all = drawn * frames;
+    info.playback = drawn > kMaxGifArea           ? GifPlayback::Nothing
+                    : all > kMaxGifArea           ? GifPlayback::FirstFrame
+                    : all > kMaxCachedGifArea     ? GifPlayback::Uncached
+                                                  : GifPlayback::Cached;
+    return info;
+}
+
+std::unique_ptr<QMovie> NewGifMovie(QIODevice* device, GifPlayback playback)
+{
+    auto movie = std::make_unique<QMovie>(device, QByteArray("gif"));
+    movie->setCacheMode(playback == GifPlayback::Cached ? QMovie::CacheAll : QMovie::CacheNone);
+    return movie;
 }
 
 }  // namespace kp

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -279,12 +280,26 @@ void TLabel::paintEvent(QPaintEvent*) {
 // --- pictures ---------------------------------------------------------------------------------
 
 void TGIFImage::LoadFromFile(const QString& path) {
-  QByteArray data = kp::ReadContentFile(path);
+  QByteArray data = kp::ReadContentFile(path, kp::ContentKind::Animation);
   auto info = kp::ProbeGif(data);
   if (!info) throw EInvalidGraphic(info.error());
   data_ = std::move(data);
   fileName_ = path;
+  playback_ = info->playback;
 }
+
+namespace {
+// The first frame of a probed GIF, or no picture where it is too large to draw.
+QImage FirstGifFrame(const QByteArray& data, kp::GifPlayback playback) {
+  if (playback == kp::GifPlayback::Nothing) return {};
+  QByteArray bytes = data;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const auto movie = kp::NewGifMovie(&buffer, playback);
+  movie->jumpToFrame(0);
+  return movie->currentImage();
+}
+}  // namespace
 
 TImage::TImage(QWidget* parent, const ImageSpec& spec)
     : QWidget(parent),
@@ -324,7 +339,7 @@ void TImage::LoadFromFile(const QString& path) {
     const QString suffix = QFileInfo(path).suffix();
     throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
   }
-  const QByteArray data = kp::ReadContentFile(path);
+  const QByteArray data = kp::ReadContentFile(path, kp::ContentKind::Picture);
   switch (*kind) {
     case kp::PictureKind::Bitmap: {
       auto image = kp::DecodeBmp(data);
@@ -342,12 +357,7 @@ void TImage::LoadFromFile(const QString& path) {
       // A GIF loaded by name shows its first frame; animation comes through TGIFImage.
       auto info = kp::ProbeGif(data);
       if (!info) throw EInvalidGraphic(info.error());
-      auto buffer = std::make_unique<QBuffer>();
-      buffer->setData(data);
-      buffer->open(QIODevice::ReadOnly);
-      auto movie = std::make_unique<QMovie>(buffer.get(), QByteArray("gif"));
-      movie->jumpToFrame(0);
-      SetStill(movie->currentImage(), false);
+      SetStill(FirstGifFrame(data, info->playback), false);
       break;
     }
   }
@@ -360,12 +370,16 @@ void TImage::Assign(const TGIFImage& gif) {
     return;
   }
   source_ = gif.FileName();
+  if (gif.Playback() == kp::GifPlayback::FirstFrame || gif.Playback() == kp::GifPlayback::Nothing) {
+    SetStill(FirstGifFrame(gif.Data(), gif.Playback()), false);
+    return;
+  }
   still_ = QImage();
   auto buffer = std::make_unique<QBuffer>();
   buffer->setData(gif.Data());
   buffer->open(QIODevice::ReadOnly);
-  auto movie = std::make_unique<QMovie>(buffer.get(), QByteArray("gif"));
-  movie->setCacheMode(QMovie::CacheAll);
+  auto movie = kp::NewGifMovie(buffer.get(), gif.Playback());
+  movie->setParent(this);  // where it can be seen how it plays; deleted by movie_ all the same
   connect(movie.get(), &QMovie::frameChanged, this, [this](int) { update(); });
   movie_ = std::move(movie);
   buffer_ = std::move(buffer);
@@ -622,8 +636,47 @@ void TRichEdit::SetText(const QString& text) {
   fileName_.clear();
 }
 
+namespace {
+// Laying a text out takes far more memory than holding it: some 450 bytes for every paragraph,
+// and while a paragraph is laid out some 40 for each of its characters. Qt's layout does not
+// survive running out of memory (it crashes rather than throws), and it slows down more than in
+// proportion with the paragraphs, so a text beyond these bounds (far above any real article,
+// where a few megabytes of empty lines would reach gigabytes) is refused as if memory had run
+// out, before the view takes it.
+constexpr qsizetype kMaxParagraphs = 200'000;
+constexpr qsizetype kMaxParagraphLength = 100'000;
+
+void RefuseBeyond(qsizetype paragraphs, qsizetype longest) {
+  if (paragraphs > kMaxParagraphs || longest > kMaxParagraphLength) throw EVclError(QStringLiteral("Out of memory"));
+}
+
+void RefuseWhatCannotBeLaidOut(const QTextDocument& document) {
+  qsizetype paragraphs = 0, longest = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    ++paragraphs;
+    longest = std::max<qsizetype>(longest, block.length() - 1);  // without its paragraph's end
+  }
+  RefuseBeyond(paragraphs, longest);
+}
+
+// Before a plain text goes in: a paragraph ends where the text document ends one, at a line
+// feed, a carriage return not followed by one, or a paragraph separator.
+void RefuseWhatCannotBeLaidOut(const QString& text) {
+  qsizetype paragraphs = 1, longest = 0, start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const bool crlf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+    if (crlf || (c != u'\n' && c != u'\r' && c != QChar::ParagraphSeparator)) continue;
+    longest = std::max(longest, i - start);
+    start = i + 1;
+    ++paragraphs;
+  }
+  RefuseBeyond(paragraphs, std::max(longest, text.size() - start));
+}
+}  // namespace
+
 void TRichEdit::LoadFromFile(const QString& path) {
-  const QByteArray data = kp::ReadContentFile(path);
+  const QByteArray data = kp::ReadContentFile(path, kp::ContentKind::Text);
   // The text goes into a document of its own, which the view takes only when it is whole: the
   // view then starts with its caret at the top and nothing selected, and lays out only its first
   // screen before drawing it, the rest when idle. Filled in place, the view's caret would have to
@@ -633,8 +686,14 @@ void TRichEdit::LoadFromFile(const QString& path) {
   fresh->setUndoRedoEnabled(false);
   fresh->setDefaultFont(baseFont_);
   fresh->setTextWidth(width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width());  // pictures and tables no wider
-  if (kp::LooksLikeRtf(data)) kp::ReadRtf(data, *fresh, baseFont_);
-  else fresh->setPlainText(kp::DecodeCodePage(1251, data));  // plain text from Windows: the Russian ANSI page
+  if (kp::LooksLikeRtf(data)) {
+    kp::ReadRtf(data, *fresh, baseFont_);
+    RefuseWhatCannotBeLaidOut(*fresh);
+  } else {
+    const QString text = kp::DecodeCodePage(1251, data);  // plain text from Windows: the Russian ANSI page
+    RefuseWhatCannotBeLaidOut(text);
+    fresh->setPlainText(text);
+  }
   // The view's first document belongs to its text control, which deletes it when replaced; the
   // ones loaded here are ours.
   const QPointer<QTextDocument> previous = document();

@@ -4,6 +4,7 @@
 #include "colors.h"
 #include "fonts.h"
 #include "forms.h"
+#include "picture_codecs.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -100,6 +101,8 @@ class TLabel : public QWidget, public TClickable {
 };
 
 // An animated GIF held apart from any image; each image it is assigned to gets its own copy.
+// One whose frames together are too large to play shows only its first frame, or nothing where
+// that frame alone is too large to draw (kp::ProbeGif).
 class TGIFImage {
  public:
   void LoadFromFile(const QString& path);  // raises EFOpenError or EInvalidGraphic
@@ -107,9 +110,11 @@ class TGIFImage {
   const QByteArray& Data() const { return data_; }
   bool Empty() const { return data_.isEmpty(); }
   QString FileName() const { return fileName_; }  // the file last loaded
+  kp::GifPlayback Playback() const { return playback_; }
  private:
   QByteArray data_;
   QString fileName_;
+  kp::GifPlayback playback_ = kp::GifPlayback::Nothing;
 };
 
 struct ImageSpec {
