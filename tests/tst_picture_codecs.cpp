@@ -1,4 +1,3 @@
-#include "clocks.h"
 #include "picture_codecs.h"
 
 #include <QBuffer>
@@ -12,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -22,9 +22,16 @@ namespace {
 
 // Fixtures are written with libjpeg itself so that the suite needs no Qt
 // JPEG plugin. `pixel(x, y, out)` fills `components` samples.
+struct JpegOptions {
+    bool progressive = false;
+    bool arithmetic = false;
+    bool fullColour = false;  // 4:4:4 rather than libjpeg's 4:2:0
+    std::vector<jpeg_scan_info> scans;  // a scan script of its own, for a one-component picture
+};
+
 QByteArray EncodeJpeg(int width, int height, J_COLOR_SPACE space, int components,
                       const std::function<void(int, int, unsigned char*)>& pixel,
-                      bool progressive = false)
+                      JpegOptions options = {})
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
@@ -39,8 +46,15 @@ QByteArray EncodeJpeg(int width, int height, J_COLOR_SPACE space, int components
     cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 95, TRUE);
-    if (progressive)
+    if (options.fullColour)
+        cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
+    cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
+    if (options.progressive)
         jpeg_simple_progression(&cinfo);
+    if (!options.scans.empty()) {
+        cinfo.scan_info = options.scans.data();
+        cinfo.num_scans = int(options.scans.size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
     QByteArray row(width * components, '\0');
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -67,13 +81,15 @@ QByteArray TwoColourJpeg()
     });
 }
 
-// Rewrites the frame size in the SOF marker (baseline or progressive), leaving the rest of
-// the file valid.
+// Rewrites the frame size in the SOF marker (baseline, progressive, arithmetic progressive),
+// leaving the rest of the file valid.
 QByteArray WithJpegSize(QByteArray jpeg, int width, int height)
 {
     qsizetype sof = jpeg.indexOf("\xFF\xC0");
     if (sof < 0)
         sof = jpeg.indexOf("\xFF\xC2");
+    if (sof < 0)
+        sof = jpeg.indexOf("\xFF\xCA");
     Q_ASSERT(sof > 0);
     jpeg[sof + 5] = char(height >> 8);
     jpeg[sof + 6] = char(height & 0xFF);
@@ -92,11 +108,25 @@ QByteArray Fixture(const QString& name)
 }
 
 // 16x16, progressive: ten scans, the last one a refinement of the luminance.
-QByteArray ProgressiveJpeg(J_COLOR_SPACE space = JCS_RGB, int components = 3)
+QByteArray ProgressiveJpeg(J_COLOR_SPACE space = JCS_RGB, int components = 3, JpegOptions options = {})
 {
+    options.progressive = true;
     return EncodeJpeg(16, 16, space, components, [components](int, int, unsigned char* p) {
         std::fill_n(p, components, 90);
-    }, true);
+    }, options);
+}
+
+// 16x16, baseline: one scan.
+QByteArray BaselineJpeg()
+{
+    return EncodeJpeg(16, 16, JCS_RGB, 3, [](int, int, unsigned char* p) { std::fill_n(p, 3, 90); });
+}
+
+// The blocks of one pass over every component of a 4:2:0 colour picture, or of a 4:4:4 one.
+qint64 Blocks420(QSize size)
+{
+    const qint64 w = (size.width() + 7) / 8, h = (size.height() + 7) / 8;
+    return w * h + 2 * ((size.width() + 15) / 16) * ((size.height() + 15) / 16);
 }
 
 // The file's last scan repeated until the file holds `scans` of them; libjpeg only warns
@@ -123,7 +153,7 @@ QByteArray PhotoJpeg(QSize size, bool progressive)
         p[0] = static_cast<unsigned char>(c.red());
         p[1] = static_cast<unsigned char>(c.green());
         p[2] = static_cast<unsigned char>(c.blue());
-    }, progressive);
+    }, {.progressive = progressive});
 }
 
 QByteArray BmpBytes(const QImage& image)
@@ -304,6 +334,10 @@ private slots:
     void hostileJpegFailsFast();
     void largeJpeg_data();
     void largeJpeg();
+    void decodesToFit_data();
+    void decodesToFit();
+    void scaledToFit_data();
+    void scaledToFit();
     void failures_data();
     void failures();
     void probesAnimatedGif_data();
@@ -456,47 +490,84 @@ void TestPictureCodecs::truncatedJpegKeepsDecodedHeader()
 void TestPictureCodecs::hostileJpegFailsFast_data()
 {
     QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("bound");    // empty: DecodeJpeg; else DecodeJpegToFit within it
     QTest::addColumn<QString>("error");  // empty: decodes, at a size a figure can use
     QTest::addColumn<QSize>("size");
-    // Processor time of the decoding thread: a file that fails fails at once, and the dearest
-    // file the bounds still let through stays near a second.
-    QTest::addColumn<int>("limitMs");
+    // The work the decoder may do, as it counts it: the blocks of the scans it began. A file that
+    // fails fails before its first block; what the bounds let through stays within them.
+    QTest::addColumn<qint64>("blocks");
 
+    const QSize none;
     const QByteArray progressive = ProgressiveJpeg();
     QVERIFY(progressive.size() < 700);
-    QTest::newRow("progressive, claims 16384x6103") << Fixture("progressive-16384x6103.jpg")
-                                                    << JpegError(JERR_NO_BACKING_STORE) << QSize() << 500;
-    QTest::newRow("progressive, 2000 scans") << WithScans(progressive, 2000)
-                                             << JpegError(JERR_BAD_PROGRESSION) << QSize() << 500;
+    QCOMPARE(int(progressive.count("\xFF\xDA")), 10);
+    QTest::newRow("progressive, claims 16384x6103") << Fixture("progressive-16384x6103.jpg") << none
+                                                    << JpegError(JERR_IMAGE_TOO_BIG) << QSize() << qint64(0);
+    // Two scans, a pass over the picture each, within the work bound; but a multi-scan file keeps
+    // all its coefficients, and these would need more memory than any figure.
+    const QByteArray twoScans = EncodeJpeg(16, 16, JCS_GRAYSCALE, 1, [](int, int, unsigned char* p) { *p = 90; },
+                                           {.scans = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}}});
+    QTest::newRow("two-scan grey, claims 16384x14000") << WithJpegSize(twoScans, 16384, 14000) << none
+                                                       << JpegError(JERR_NO_BACKING_STORE) << QSize() << qint64(0);
+    QTest::newRow("progressive, 2000 scans") << WithScans(progressive, 2000) << none
+                                             << JpegError(JERR_BAD_PROGRESSION) << QSize() << qint64(0);
+    QTest::newRow("progressive 16x16, 100 scans") << WithScans(progressive, 100) << none << QString()
+                                                  << QSize(16, 16) << qint64(1000);
+    QTest::newRow("progressive 16x16, 101 scans") << WithScans(progressive, 101) << none
+                                                  << JpegError(JERR_BAD_PROGRESSION) << QSize() << qint64(0);
+    QTest::newRow("progressive 8192x4096, 10 scans") << WithJpegSize(progressive, 8192, 4096) << none << QString()
+                                                     << QSize(4096, 2048) << qint64(4'200'000);
     const QByteArray large = WithJpegSize(progressive, 8192, 8192);
-    QTest::newRow("progressive 8192x8192, 100 scans") << WithScans(large, 100) << QString() << QSize(4096, 4096) << 2500;
-    QTest::newRow("progressive 8192x8192, 101 scans") << WithScans(large, 101)
-                                                      << JpegError(JERR_BAD_PROGRESSION) << QSize() << 2500;
-    // The most blocks one scan can cover within the memory bound.
-    QTest::newRow("grey progressive 10000x10000, 100 scans")
-        << WithScans(WithJpegSize(ProgressiveJpeg(JCS_GRAYSCALE, 1), 10000, 10000), 100) << QString()
-        << QSize(5000, 5000) << 2500;
+    QTest::newRow("progressive 8192x8192, 10 scans") << large << none << JpegError(JERR_IMAGE_TOO_BIG)
+                                                     << QSize() << qint64(0);
+    QTest::newRow("progressive 8192x8192, 100 scans") << WithScans(large, 100) << none
+                                                      << JpegError(JERR_IMAGE_TOO_BIG) << QSize() << qint64(0);
+    // Every scan a pass over the whole picture: 156 million blocks, refused before the first.
+    const QByteArray grey = WithJpegSize(ProgressiveJpeg(JCS_GRAYSCALE, 1), 10000, 10000);
+    QTest::newRow("grey progressive 10000x10000, 100 scans") << WithScans(grey, 100) << none
+                                                             << JpegError(JERR_IMAGE_TOO_BIG) << QSize() << qint64(0);
+    const QByteArray arithmetic =
+        WithJpegSize(ProgressiveJpeg(JCS_GRAYSCALE, 1, {.arithmetic = true}), 10000, 10000);
+    QTest::newRow("arithmetic grey progressive 10000x10000, 100 scans")
+        << WithScans(arithmetic, 100) << none << JpegError(JERR_IMAGE_TOO_BIG) << QSize() << qint64(0);
     // What is missing of a baseline file decodes grey, as for any truncated file.
-    QTest::newRow("baseline, claims 16384x6103") << Fixture("baseline-16384x6103.jpg")
-                                                 << QString() << QSize(4096, 1526) << 1000;
+    QTest::newRow("baseline, claims 16384x6103") << Fixture("baseline-16384x6103.jpg") << none
+                                                 << QString() << QSize(4096, 1526)
+                                                 << Blocks420(QSize(16384, 6103));
+    // Real photographs, their sizes claimed by small files: a 24-megapixel camera's progressive
+    // file of ten scans, in either colour sampling, and a 108-megapixel one, shown in the
+    // viewer's largest picture area.
+    const QSize area(704, 541);
+    QTest::newRow("progressive 6000x4000, 10 scans")
+        << WithJpegSize(progressive, 6000, 4000) << area << QString() << QSize(704, 469) << qint64(3'100'000);
+    QTest::newRow("progressive 4:4:4 6000x4000, 10 scans")
+        << WithJpegSize(ProgressiveJpeg(JCS_RGB, 3, {.fullColour = true}), 6000, 4000) << area << QString()
+        << QSize(704, 469) << qint64(5'300'000);
+    QTest::newRow("baseline 12000x9000") << WithJpegSize(BaselineJpeg(), 12000, 9000) << area << QString()
+                                         << QSize(704, 528) << Blocks420(QSize(12000, 9000));
+    QTest::newRow("baseline 12000x12000") << WithJpegSize(BaselineJpeg(), 12000, 12000) << none << QString()
+                                          << QSize(6000, 6000) << Blocks420(QSize(12000, 12000));
 }
 
-// A crafted file of a few hundred bytes costs the viewer no more than a second or so.
+// A crafted file of a few hundred bytes costs the viewer no more than the bound's work, and one
+// over it none at all.
 void TestPictureCodecs::hostileJpegFailsFast()
 {
     QFETCH(QByteArray, data);
+    QFETCH(QSize, bound);
     QFETCH(QString, error);
     QFETCH(QSize, size);
-    QFETCH(int, limitMs);
-    // Processor time rather than wall time, so that a busy machine does not fail the test.
-    const qint64 start = ThreadCpuMs();
-    const auto decoded = kp::DecodeJpeg(data);
-    const qint64 ms = ThreadCpuMs() - start;
-    qInfo("%lld bytes decoded in %lld ms", qlonglong(data.size()), ms);
+    QFETCH(qint64, blocks);
+    kp::JpegWork work;
+    const auto decoded = bound.isEmpty() ? kp::DecodeJpeg(data, &work) : kp::DecodeJpegToFit(data, bound, &work);
+    qInfo("%lld bytes: %d scans begun, %lld blocks", qlonglong(data.size()), work.scans, qlonglong(work.blocks));
     QCOMPARE(ErrorOf(decoded), error);
     if (decoded)
         QCOMPARE(decoded->size(), size);
-    QVERIFY2(ms < limitMs, qPrintable(QString::number(ms)));
+    QVERIFY2(work.blocks <= blocks, qPrintable(QString::number(work.blocks)));
+    QVERIFY(work.blocks <= kp::kMaxJpegWork);
+    if (!decoded)
+        QCOMPARE(work.scans, 0);
 }
 
 void TestPictureCodecs::largeJpeg_data()
@@ -522,6 +593,65 @@ void TestPictureCodecs::largeJpeg()
     const int scale = size.width() / decoded.width();
     for (const QPoint at : {QPoint(100, 100), QPoint(3000, 800), QPoint(3900, 900)})
         CompareColour(*image, at.x() / scale, at.y() / scale, PhotoColour(at.x(), at.y(), size), 8);
+}
+
+void TestPictureCodecs::decodesToFit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<QSize>("bound");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("fits: its own size") << QSize(300, 200) << false << QSize(704, 541) << QSize(300, 200);
+    QTest::newRow("as large as the area") << QSize(704, 541) << false << QSize(704, 541) << QSize(704, 541);
+    QTest::newRow("twice the area, decoded at half") << QSize(1408, 1082) << false << QSize(704, 541)
+                                                     << QSize(704, 541);
+    QTest::newRow("4000x3000 baseline") << QSize(4000, 3000) << false << QSize(704, 541) << QSize(704, 528);
+    QTest::newRow("4000x3000 progressive") << QSize(4000, 3000) << true << QSize(704, 541) << QSize(704, 528);
+    QTest::newRow("tall into a tall area") << QSize(1000, 2400) << false << QSize(276, 537) << QSize(223, 537);
+    QTest::newRow("wide, one side over") << QSize(800, 100) << false << QSize(704, 541) << QSize(704, 88);
+}
+
+// A picture larger than its area comes out at the size it is shown at, with its own colours in
+// their places.
+void TestPictureCodecs::decodesToFit()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, progressive);
+    QFETCH(QSize, bound);
+    QFETCH(QSize, decoded);
+    kp::JpegWork work;
+    const auto image = kp::DecodeJpegToFit(PhotoJpeg(size, progressive), bound, &work);
+    QVERIFY2(image.has_value(), qPrintable(ErrorOf(image)));
+    QCOMPARE(image->size(), decoded);
+    QCOMPARE(work.scans, progressive ? 10 : 1);
+    const double scale = double(size.width()) / decoded.width();
+    for (const QPointF at : {QPointF(0.1, 0.1), QPointF(0.5, 0.5), QPointF(0.9, 0.3), QPointF(0.2, 0.9)}) {
+        const QPoint shown(int(at.x() * decoded.width()), int(at.y() * decoded.height()));
+        CompareColour(*image, shown.x(), shown.y(),
+                      PhotoColour(int(shown.x() * scale), int(shown.y() * scale), size), 8);
+    }
+}
+
+void TestPictureCodecs::scaledToFit_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("fit");
+    QTest::newRow("wide") << QSize(500, 200) << QSize(250, 113) << QSize(250, 100);
+    QTest::newRow("wide, height limits") << QSize(500, 400) << QSize(250, 113) << QSize(141, 113);
+    QTest::newRow("tall") << QSize(200, 800) << QSize(50, 50) << QSize(12, 50);
+    QTest::newRow("tall, width limits") << QSize(300, 400) << QSize(100, 300) << QSize(100, 133);
+    QTest::newRow("square takes the height") << QSize(90, 90) << QSize(60, 40) << QSize(40, 40);
+    QTest::newRow("smaller grows") << QSize(20, 10) << QSize(50, 50) << QSize(50, 25);
+}
+
+// The rounding is the VCL TImage's: the picture area's drawing and the decoder agree on it.
+void TestPictureCodecs::scaledToFit()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, area);
+    QFETCH(QSize, fit);
+    QCOMPARE(kp::ScaledToFit(picture, area), fit);
 }
 
 void TestPictureCodecs::failures_data()
@@ -553,8 +683,7 @@ void TestPictureCodecs::failures_data()
                                        << JpegError(JERR_IMAGE_TOO_BIG);
     QTest::newRow("jpeg: too wide") << int(Jpeg) << WithJpegSize(jpeg, 20000, 16)
                                     << JpegError(JERR_IMAGE_TOO_BIG);
-    QTest::newRow("jpeg: too many pixels") << int(Jpeg) << WithJpegSize(jpeg, 12000, 12000)
-                                           << JpegError(JERR_IMAGE_TOO_BIG);
+    QTest::newRow("jpeg: too tall") << int(Jpeg) << WithJpegSize(jpeg, 16, 16385) << JpegError(JERR_IMAGE_TOO_BIG);
 
     QTest::newRow("gif: empty") << int(Gif) << QByteArray() << badGif;
     QTest::newRow("gif: truncated header") << int(Gif) << gif.left(9) << badGif;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 
 #include <jpeglib.h>
@@ -128,18 +129,25 @@ std::expected<QImage, QString> DecodeBmp(const QByteArray& data)
 namespace {
 
 // libjpeg reports fatal errors by calling error_exit, which must not return.
-// We longjmp back into the two setjmp functions below. They hold no C++
+// We longjmp back into the setjmp functions below. They hold no C++
 // objects, so no destructor is ever skipped; everything that outlives a jump
-// lives in JpegDecoder, owned by DecodeJpeg.
+// lives in JpegDecoder, owned by Decode.
 struct JpegErrorManager {
     jpeg_error_mgr pub;  // first, so libjpeg's cinfo->err can be cast back
     std::jmp_buf jump;
 };
 
+// Counts the work as libjpeg does it: it is called at every new scan and row.
+struct JpegMonitor {
+    jpeg_progress_mgr pub;  // first, so that cinfo->progress can be cast back
+    int scan = 0;           // the last scan counted
+    JpegWork work;
+};
+
 struct JpegDecoder {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
-    jpeg_progress_mgr progress;
+    JpegMonitor monitor;
 };
 
 [[noreturn]] void JpegErrorExit(j_common_ptr cinfo)
@@ -149,31 +157,82 @@ struct JpegDecoder {
 
 void JpegSilentMessage(j_common_ptr) {}
 
-// Ordinary progressive files have ten to twenty scans; a crafted one repeats tiny scans,
-// each a pass over the whole image, to keep the decoder busy. With the memory bound below,
-// a hundred scans of the largest image libjpeg may then hold take about a second.
-constexpr int kMaxJpegScans = 100;
 // Multi-scan files keep every coefficient of the image in memory: 48 MB for a 4000 x 3000
 // photo with 4:4:4 colour. Beyond this the header lies about the size of a tiny file.
 constexpr long kMaxJpegMemory = 256L * 1024 * 1024;
 
+qint64 ComponentBlocks(const jpeg_component_info& component)
+{
+    return qint64(component.width_in_blocks) * component.height_in_blocks;
+}
+
+// The refusals the work bound gives, before a block is decoded or while the scans are read.
+int OverWork(const JpegWork& work)
+{
+    if (work.scans > kMaxJpegScans)
+        return JERR_BAD_PROGRESSION;
+    if (work.blocks > kMaxJpegWork)
+        return JERR_IMAGE_TOO_BIG;
+    return 0;
+}
+
+// The bound as libjpeg meets the scans: whatever the file's markers seemed to say, no more
+// than the budget is ever decoded.
 void JpegProgress(j_common_ptr common)
 {
     auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
-    if (cinfo->input_scan_number > kMaxJpegScans)
-        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+    auto* monitor = reinterpret_cast<JpegMonitor*>(cinfo->progress);
+    if (cinfo->input_scan_number == monitor->scan)
+        return;
+    monitor->scan = cinfo->input_scan_number;
+    ++monitor->work.scans;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i)
+        monitor->work.blocks += ComponentBlocks(*cinfo->cur_comp_info[i]);
+    if (const int code = OverWork(monitor->work))
+        ERREXIT(cinfo, code);
 }
 
-// Figures are drawn scaled down into their picture area, which never exceeds the screen;
-// libjpeg decodes a half, a quarter or an eighth of the size directly, at a fraction of the
-// cost, whenever that still covers the largest area.
-unsigned JpegScaleDenom(JDIMENSION width, JDIMENSION height)
+// The work the file's scans ask for, read from their markers before any is decoded, so that a
+// file over the budget is refused at once rather than after the budget's worth of work. The
+// frame is libjpeg's, from the header; a scan naming no component of it is left to libjpeg.
+JpegWork PlannedWork(const jpeg_decompress_struct& cinfo, const unsigned char* data, std::size_t size)
 {
-    const JDIMENSION longSide = std::max(width, height);
-    unsigned denom = 1;
-    while (denom < 8 && longSide / (denom * 2) >= JDIMENSION(kJpegFigureSide))
-        denom *= 2;
-    return denom;
+    JpegWork work;
+    std::size_t at = 2;  // past SOI
+    while (at < size) {
+        // The next marker: an 0xFF, any fill bytes, then a code that is neither a stuffed zero
+        // nor a restart, which both belong to entropy-coded data.
+        const void* ff = std::memchr(data + at, 0xFF, size - at);
+        if (!ff)
+            break;
+        at = std::size_t(static_cast<const unsigned char*>(ff) - data) + 1;
+        while (at < size && data[at] == 0xFF)
+            ++at;
+        if (at >= size)
+            break;
+        const unsigned char code = data[at++];
+        if (code == 0x00 || (code >= 0xD0 && code <= 0xD7) || code == 0x01)
+            continue;
+        if (code == 0xD9 || at + 2 > size)
+            break;
+        const std::size_t length = (std::size_t(data[at]) << 8) | data[at + 1];
+        if (code == 0xDA && at + 3 <= size) {
+            ++work.scans;
+            const int count = data[at + 2];
+            for (int i = 0; i < count && at + 3 + 2 * std::size_t(i) < size; ++i) {
+                const int id = data[at + 3 + 2 * std::size_t(i)];
+                for (int c = 0; c < cinfo.num_components; ++c)
+                    if (cinfo.comp_info[c].component_id == id) {
+                        work.blocks += ComponentBlocks(cinfo.comp_info[c]);
+                        break;
+                    }
+            }
+            if (OverWork(work))
+                break;
+        }
+        at += length;
+    }
+    return work;
 }
 
 // Returns false after a libjpeg error; the code is in err.pub.msg_code.
@@ -186,12 +245,10 @@ bool ReadJpegHeader(JpegDecoder& d, const unsigned char* data, unsigned long siz
         return false;
     jpeg_create_decompress(&d.cinfo);
     d.cinfo.mem->max_memory_to_use = kMaxJpegMemory;
-    d.progress.progress_monitor = JpegProgress;
-    d.cinfo.progress = &d.progress;
+    d.monitor.pub.progress_monitor = JpegProgress;
+    d.cinfo.progress = &d.monitor.pub;
     jpeg_mem_src(&d.cinfo, data, size);
     jpeg_read_header(&d.cinfo, TRUE);
-    d.cinfo.scale_num = 1;
-    d.cinfo.scale_denom = JpegScaleDenom(d.cinfo.image_width, d.cinfo.image_height);
     switch (d.cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE:
         d.cinfo.out_color_space = JCS_GRAYSCALE;
@@ -204,6 +261,15 @@ bool ReadJpegHeader(JpegDecoder& d, const unsigned char* data, unsigned long siz
         d.cinfo.out_color_space = JCS_RGB;
         break;
     }
+    return true;
+}
+
+bool SetJpegScale(JpegDecoder& d, unsigned denom)
+{
+    if (setjmp(d.err.jump))
+        return false;
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = denom;
     jpeg_calc_output_dimensions(&d.cinfo);
     return true;
 }
@@ -253,28 +319,47 @@ QString JpegError(int code)
     return QStringLiteral("JPEG error #%1").arg(code);
 }
 
-}  // namespace
+// libjpeg's side of a picture decoded at 1/denom: rounded up.
+qint64 ScaledSide(JDIMENSION side, unsigned denom)
+{
+    return (qint64(side) + denom - 1) / denom;
+}
 
-std::expected<QImage, QString> DecodeJpeg(const QByteArray& data)
+// The decoders' common path; `denomFor` picks the scale from the picture's full size.
+template <typename DenomFor>
+std::expected<QImage, QString> Decode(const QByteArray& data, JpegWork* work, DenomFor denomFor)
 {
     // Zeroed so that jpeg_destroy_decompress is harmless even if
     // jpeg_create_decompress itself failed.
     JpegDecoder decoder{};
-    struct Destroy {
+    struct Finish {
         JpegDecoder& d;
-        ~Destroy() { jpeg_destroy_decompress(&d.cinfo); }
-    } destroy{decoder};
+        JpegWork* work;
+        ~Finish()
+        {
+            if (work)
+                *work = d.monitor.work;
+            jpeg_destroy_decompress(&d.cinfo);
+        }
+    } finish{decoder, work};
 
-    if (!ReadJpegHeader(decoder, reinterpret_cast<const unsigned char*>(data.constData()),
-                        static_cast<unsigned long>(data.size())))
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const auto size = static_cast<std::size_t>(data.size());
+    if (!ReadJpegHeader(decoder, bytes, static_cast<unsigned long>(size)))
         return std::unexpected(JpegError(decoder.err.pub.msg_code));
 
-    const qint64 imageWidth = decoder.cinfo.image_width;
-    const qint64 imageHeight = decoder.cinfo.image_height;
-    if (imageWidth > kMaxJpegSide || imageHeight > kMaxJpegSide || imageWidth * imageHeight > kMaxJpegPixels)
+    const JDIMENSION imageWidth = decoder.cinfo.image_width;
+    const JDIMENSION imageHeight = decoder.cinfo.image_height;
+    if (imageWidth > JDIMENSION(kMaxJpegSide) || imageHeight > JDIMENSION(kMaxJpegSide))
         return std::unexpected(JpegError(JERR_IMAGE_TOO_BIG));
+    if (!SetJpegScale(decoder, denomFor(imageWidth, imageHeight)))
+        return std::unexpected(JpegError(decoder.err.pub.msg_code));
     const qint64 width = decoder.cinfo.output_width;
     const qint64 height = decoder.cinfo.output_height;
+    if (width * height > kMaxJpegPixels)
+        return std::unexpected(JpegError(JERR_IMAGE_TOO_BIG));
+    if (const int code = OverWork(PlannedWork(decoder.cinfo, bytes, size)))
+        return std::unexpected(JpegError(code));
 
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB888);
     if (image.isNull())
@@ -283,6 +368,73 @@ std::expected<QImage, QString> DecodeJpeg(const QByteArray& data)
     if (!ReadJpegPixels(decoder, image.bits(), image.bytesPerLine()))
         return std::unexpected(JpegError(decoder.err.pub.msg_code));
     return image;
+}
+
+// Figures are drawn scaled down into their picture area, which never exceeds the screen;
+// libjpeg decodes a half, a quarter or an eighth of the size directly, at a fraction of the
+// cost, whenever that still covers the largest area.
+unsigned FigureScaleDenom(JDIMENSION width, JDIMENSION height)
+{
+    const JDIMENSION longSide = std::max(width, height);
+    unsigned denom = 1;
+    while (denom < 8 && longSide / (denom * 2) >= JDIMENSION(kJpegFigureSide))
+        denom *= 2;
+    return denom;
+}
+
+}  // namespace
+
+std::expected<QImage, QString> DecodeJpeg(const QByteArray& data, JpegWork* work)
+{
+    return Decode(data, work, FigureScaleDenom);
+}
+
+QSize ScaledToFit(QSize picture, QSize area)
+{
+    int w = picture.width(), h = picture.height();
+    if (w <= 0 || h <= 0)
+        return picture;
+    const int cw = area.width(), ch = area.height();
+    const double aspect = double(w) / h;
+    if (w > h) {
+        w = cw;
+        h = int(cw / aspect);
+        if (h > ch) {
+            h = ch;
+            w = int(ch * aspect);
+        }
+    } else {
+        h = ch;
+        w = int(ch * aspect);
+        if (w > cw) {
+            w = cw;
+            h = int(cw / aspect);
+        }
+    }
+    return {w, h};
+}
+
+std::expected<QImage, QString> DecodeJpegToFit(const QByteArray& data, QSize bound, JpegWork* work)
+{
+    QSize shown;
+    auto image = Decode(data, work, [&](JDIMENSION width, JDIMENSION height) {
+        const QSize picture{int(width), int(height)};
+        shown = picture.width() <= bound.width() && picture.height() <= bound.height()
+                    ? picture
+                    : ScaledToFit(picture, bound).expandedTo(QSize(1, 1));
+        unsigned denom = 1;
+        while (denom < 8 && ScaledSide(width, denom * 2) >= shown.width() &&
+               ScaledSide(height, denom * 2) >= shown.height())
+            denom *= 2;
+        return denom;
+    });
+    if (!image || image->size() == shown)
+        return image;
+    QImage scaled = image->scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.convertTo(QImage::Format_RGB888);
+    if (scaled.isNull())
+        return std::unexpected(QStringLiteral("Out of memory"));
+    return scaled;
 }
 
 std::expected<GifInfo, QString> ProbeGif(const QByteArray& data)
