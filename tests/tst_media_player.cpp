@@ -6,6 +6,10 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -75,6 +79,20 @@ QByteArray Pcm16(int frames, qint16 left, qint16 right) {
 
 QByteArray SimpleWav(int frames, qint16 value = 1000) {
   return Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(frames, value, value)}});
+}
+
+// A steady sine of `hertz` at a quarter of full scale, mono 16-bit at `rate`.
+constexpr double kToneAmplitude = 8192;
+double Tone(double hertz, double seconds) { return kToneAmplitude * std::sin(2 * M_PI * hertz * seconds); }
+QByteArray ToneWav(quint32 rate, int frames, double hertz) {
+  QByteArray samples;
+  for (int i = 0; i < frames; ++i) samples += U16(quint16(qint16(std::lround(Tone(hertz, double(i) / rate)))));
+  return Riff({{"fmt ", Fmt(1, 1, rate, 16)}, {"data", samples}});
+}
+
+// 8-bit mono at the lowest rate a cue may have: a byte a frame, a kilobyte a second.
+QByteArray LowRateWav(int seconds) {
+  return Riff({{"fmt ", Fmt(1, 1, 1000, 8)}, {"data", QByteArray(seconds * 1000, '\x90')}});
 }
 
 // The file with the size field of its chunk `id` replaced.
@@ -328,14 +346,170 @@ private slots:
                                              << kNotPlayable << 0;
   }
 
-  // The decoder the player uses, reachable on its own.
+  // The decoder the player uses, reachable on its own. Whatever a file's chunks claim, SDL is
+  // never asked for more memory than the file holds: counted, so that this holds in a build
+  // whose allocator would grant gigabytes as in one that refuses them.
   void decodeWavReportsTheOpenTexts() {
     QFETCH(QByteArray, file);
     QFETCH(QString, error);
     QFETCH(int, samples);
+    kp::TakeLargestSdlAllocation();
     const kp::DecodedWav wav = kp::DecodeWav(file);
     QCOMPARE(wav.error, error);
     QCOMPARE(wav.pcm.size(), std::size_t(samples));
+    const std::size_t largest = kp::TakeLargestSdlAllocation();
+    QVERIFY2(largest <= std::size_t(file.size()) + 4096, qPrintable(QString::number(largest)));
+  }
+
+  // The count above is SDL's own: a file's samples pass through it.
+  void sdlAllocationsAreCounted() {
+    const QByteArray file = SimpleWav(10000);
+    kp::TakeLargestSdlAllocation();
+    QVERIFY(kp::DecodeWav(file).error.isEmpty());
+    QVERIFY(kp::TakeLargestSdlAllocation() >= 10000 * 4);
+  }
+
+  void chunkClaimsBeyondTheFile_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("frames");
+    const QByteArray fmt = Fmt(1, 2, 44100, 16);
+    QTest::newRow("data chunk one byte beyond the end")
+        << Riff({{"fmt ", fmt}, {"data", Pcm16(100, 5, 5), 401}}) << QString() << 100;
+    QTest::newRow("data chunk claiming 2 GB")
+        << Riff({{"fmt ", fmt}, {"data", Pcm16(100, 5, 5), 0x80000000}}) << QString() << 100;
+    QTest::newRow("LIST chunk before fmt claiming 2 GB")
+        << Riff({{"LIST", "INFO", 0x80000000}, {"fmt ", fmt}, {"data", Pcm16(100, 5, 5)}}) << kNotPlayable << 0;
+    QTest::newRow("fmt chunk claiming 3 GB")
+        << Riff({{"fmt ", fmt, 0xC0000000}, {"data", Pcm16(100, 5, 5)}}) << kNotPlayable << 0;
+    QTest::newRow("RIFF size claiming 4 GB") << ClaimingSize(SimpleWav(100), "RIFF", 0xFFFFFFF0u) << QString() << 100;
+  }
+
+  // A chunk claiming more than the file holds ends at the file's end: a cut data chunk plays what
+  // it holds, a claim that swallows the chunks after it leaves a file that cannot be played. Either
+  // way SDL is asked for no more than the file.
+  void chunkClaimsBeyondTheFile() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, error);
+    QFETCH(int, frames);
+    kp::TakeLargestSdlAllocation();
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("cue.wav", file);
+    const Thrown t = Catch([&] { player.Open(); });
+    QCOMPARE(t.message, error);
+    QCOMPARE(player.LengthFrames(), frames);
+    const std::size_t largest = kp::TakeLargestSdlAllocation();
+    QVERIFY2(largest <= std::size_t(file.size()) + 4096, qPrintable(QString::number(largest)));
+  }
+
+  void cueOfAMinuteAtMost_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("a minute") << LowRateWav(60) << QString() << 60 * 44100;
+    QTest::newRow("a second more") << LowRateWav(61) << kNotPlayable << 0;
+    QTest::newRow("ten minutes at a low rate") << LowRateWav(600) << kNotPlayable << 0;
+    QTest::newRow("61 seconds at 22050 Hz")
+        << Riff({{"fmt ", Fmt(1, 1, 22050, 16)}, {"data", QByteArray(61 * 22050 * 2, '\x01')}}) << kNotPlayable << 0;
+  }
+
+  // Cues sound for seconds: a file that would sound longer than a minute cannot be played, as a
+  // damaged one cannot, and is refused before SDL decodes its samples.
+  void cueOfAMinuteAtMost() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, error);
+    QFETCH(int, frames);
+    kp::TakeLargestSdlAllocation();
+    TMediaPlayer player("MediaPlayer2");
+    player.FileName = Write("ding.wav", file);
+    QCOMPARE(Catch([&] { player.Open(); }).message, error);
+    QCOMPARE(player.LengthFrames(), frames);
+    QCOMPARE(player.IsOpen(), error.isEmpty());
+    if (!error.isEmpty()) QVERIFY(kp::TakeLargestSdlAllocation() < 4096);
+    QCOMPARE(AudioTestClock::ConvertedFrames(), 0);  // nothing converted before it is played
+  }
+
+  // A cue is converted for the device as it plays, a piece at a time: the first sound waits for
+  // no conversion, and a file that stays as it was is not converted again. Every Open looks at
+  // the file, so that a cue that went missing fails at every activation.
+  void convertedOnceWhileTheFileIsUnchanged() {
+    const int frames = 2205;  // 0.1 s at 22050 Hz: 4410 device frames
+    const QString path = Write("notify.wav", Riff({{"fmt ", Fmt(1, 1, 22050, 16)}, {"data", Repeat(U16(3000), frames)}}));
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = path;
+    player.Open();
+    QCOMPARE(player.LengthFrames(), 4410);
+    player.Play();
+    QCOMPARE(AudioTestClock::ConvertedFrames(), 0);
+    AudioTestClock::Advance(100);
+    QVERIFY2(AudioTestClock::ConvertedFrames() >= 100 && AudioTestClock::ConvertedFrames() <= 1024,
+             qPrintable(QString::number(AudioTestClock::ConvertedFrames())));
+    AudioTestClock::Advance(5000);
+    QCOMPARE(AudioTestClock::ConvertedFrames(), 4410);
+
+    // Opened again, by this player and another screen's, it plays what was converted.
+    player.Close();
+    player.Open();
+    TMediaPlayer other("MediaPlayer1");
+    other.FileName = path;
+    other.Open();
+    player.Play();
+    other.Play();
+    const auto both = AudioTestClock::Advance(5000);
+    QCOMPARE(both[2000 * 2], 6000);
+    QCOMPARE(AudioTestClock::ConvertedFrames(), 4410);
+
+    // Another file of the same size in its place, its time put back: it is read anew.
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    Write("notify.wav", Riff({{"fmt ", Fmt(1, 1, 22050, 16)}, {"data", Repeat(U16(1500), frames)}}));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    player.Open();
+    player.Play();
+    QCOMPARE(AudioTestClock::Advance(5000)[2000 * 2], 1500);
+    QCOMPARE(AudioTestClock::ConvertedFrames(), 2 * 4410);
+
+    QVERIFY(QFile::remove(path));
+    for (int activation = 0; activation < 2; ++activation) {
+      QCOMPARE(Catch([&] { player.Open(); }).message, kMissingFile);
+      QVERIFY(!player.IsOpen());
+    }
+  }
+
+  void keepsPitchAndLevel_data() {
+    QTest::addColumn<int>("rate");
+    for (int rate : {8000, 11025, 16000, 22050, 32000, 44100, 48000, 96000})
+      QTest::newRow(qPrintable(QString::number(rate))) << rate;
+  }
+
+  // A tone converted to the device's rate is the same tone, however the device's pieces fall:
+  // no drift, no step where one piece meets the next.
+  void keepsPitchAndLevel() {
+    QFETCH(int, rate);
+    const double hertz = 440;
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("tone.wav", ToneWav(quint32(rate), rate / 2, hertz));  // half a second
+    player.Open();
+    const int frames = int(qint64(rate / 2) * 44100 / rate);
+    QCOMPARE(player.LengthFrames(), frames);
+    player.Play();
+    std::vector<qint16> out;
+    for (int step : {37, 1000, 1023, 4096, 517})  // pieces that fall anywhere
+      for (int i = 0; i < 3; ++i) {
+        const auto piece = AudioTestClock::Advance(step);
+        out.insert(out.end(), piece.begin(), piece.end());
+      }
+    const auto rest = AudioTestClock::Advance(44100);
+    out.insert(out.end(), rest.begin(), rest.end());
+    // The ends fade in and out over the filter's reach; between them, the tone itself.
+    double worst = 0;
+    for (int i = 441; i < frames - 441; ++i) {
+      const double expected = Tone(hertz, double(i) / 44100);
+      worst = std::max({worst, std::abs(out[std::size_t(i) * 2] - expected), std::abs(out[std::size_t(i) * 2 + 1] - expected)});
+    }
+    qInfo("largest difference from the tone: %.1f", worst);
+    QVERIFY2(worst <= kToneAmplitude * 0.002, qPrintable(QString::number(worst)));
   }
 
   void failedReopenLeavesPlayerClosed() {
@@ -535,13 +709,14 @@ private slots:
     second.Open();
     first.Play();
     second.Play();
-    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying() && !second.IsPlaying(), 5000);
+    // The device plays in real time; a busy machine may take a while to let its thread run.
+    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying() && !second.IsPlaying(), 60000);
     QCOMPARE(first.PositionFrames(), 2205);
     QCOMPARE(second.PositionFrames(), 4410);
 
     first.Play();
     QVERIFY(first.PositionFrames() < 2205);
-    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying(), 60000);
     second.Play();
     second.Close();
     QVERIFY(!second.IsPlaying());

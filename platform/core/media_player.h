@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,8 +20,10 @@ namespace kp {
 struct MediaError : EVclError { using EVclError::EVclError; };
 
 // A RIFF/WAVE image decoded for the shared device: interleaved 16-bit stereo at
-// AudioTestClock::SampleRate() frames per second. On failure `pcm` is empty and `error` holds
-// the text Open raises; a file without a single frame decodes to no samples and no error.
+// AudioTestClock::SampleRate() frames per second, converted a piece at a time as a player
+// converts it while it plays. On failure `pcm` is empty and `error` holds the text Open raises
+// (a file that would sound longer than a minute is refused like a damaged one); a file without
+// a single frame decodes to no samples and no error.
 struct DecodedWav {
   std::vector<std::int16_t> pcm;
   QString error;
@@ -36,8 +39,10 @@ public:
 
   QString FileName;  // set before Open; passed through the path resolver
 
-  // Decodes the whole file. Throws MediaError when the file is missing, not a
-  // playable WAV or no audio device can be opened; the player is then closed.
+  // Opens and checks the file at every call. Throws MediaError when the file is missing, not a
+  // playable WAV or no audio device can be opened; the player is then closed. A file opened
+  // before and unchanged since plays what was converted of it then; the device's samples are
+  // converted as they are first played, so that Play never waits for a conversion.
   // Opening an open player closes it first.
   void Open();
   // Throws MediaError{"No MCI device open"} when closed. Starts from the current
@@ -68,6 +73,11 @@ private:
   std::unique_ptr<Voice> m_voice;  // non-null while open
 };
 
+// The largest single block SDL has been asked to allocate since the last call, in bytes: what a
+// sound file's headers made SDL's decoder ask for. Zero where SDL's allocator could not be
+// watched (SDL was in use before it was loaded here).
+std::size_t TakeLargestSdlAllocation();
+
 // Test seam: replaces the SDL device by a silent fake whose playback position
 // moves only when Advance() is called, so tests need no real time.
 class AudioTestClock {
@@ -81,6 +91,9 @@ public:
   // interleaved stereo output.
   static std::vector<std::int16_t> Advance(int frames);
   static int SampleRate();  // of the shared device; the device is always 16-bit stereo
+  // Device frames converted from cue files since Install, under either device: each file's are
+  // converted once, as they are first played, and kept while the file is unchanged.
+  static std::int64_t ConvertedFrames();
 };
 
 }  // namespace kp

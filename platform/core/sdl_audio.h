@@ -15,8 +15,6 @@ struct SdlAudioApi {
   decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
   decltype(&::SDL_PauseAudioDevice) PauseAudioDevice;
   decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
-  decltype(&::SDL_BuildAudioCVT) BuildAudioCVT;
-  decltype(&::SDL_ConvertAudio) ConvertAudio;
   decltype(&::SDL_RWFromConstMem) RWFromConstMem;
   decltype(&::SDL_LoadWAV_RW) LoadWAV_RW;
   decltype(&::SDL_FreeWAV) FreeWAV;
