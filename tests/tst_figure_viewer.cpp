@@ -1,20 +1,29 @@
 // The figure viewer shared by the screens with figures.
 #include "KelAbot.h"
+#include "KelJazik.h"
 #include "KelLogo.h"
 #include "KelMenu.h"
 #include "KelPict.h"
+#include "KelSprav.h"
 #include "KelSreda.h"
+#include "KelTop03.h"
+#include "KelUtil.h"
 #include "frame.h"
 #include "harness.h"
+#include "picture_codecs.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QtTest>
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <optional>
 
+#include <jpeglib.h>
+
+Q_DECLARE_METATYPE(ScreenId)
+
 namespace {
-QByteArray Bmp(QSize size, QColor colour) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(colour);
+QByteArray BmpBytes(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -22,11 +31,108 @@ QByteArray Bmp(QSize size, QColor colour) {
   return bytes;
 }
 
+QByteArray Bmp(QSize size, QColor colour) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  return BmpBytes(image);
+}
+
+// Written with libjpeg itself, so that the suite needs no Qt JPEG plugin.
+QByteArray JpegBytes(const QImage& picture) {
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = JDIMENSION(rgb.width());
+  cinfo.image_height = JDIMENSION(rgb.height());
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<uchar*>(rgb.constScanLine(int(cinfo.next_scanline)));
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+  std::free(out);
+  return bytes;
+}
+
+// A picture of its own for each figure: one hue, lighter to the right and paler downwards, so
+// that another figure's picture, or this one turned or cut, differs everywhere.
+QImage FigurePicture(QSize size, int hue) {
+  QImage image(size, QImage::Format_RGB32);
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x)
+      image.setPixelColor(x, y, QColor::fromHsv(hue, 255 - 155 * y / size.height(), 100 + 155 * x / size.width()));
+  return image;
+}
+
+// What the viewer's picture area shows, as drawn.
+QImage ShownPicture() {
+  const QImage drawn = AboutBox1->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return drawn.copy(AboutBox1->Image1->DestRect());
+}
+
+// Mean and largest difference of any channel, over two pictures of one size.
+struct Difference {
+  double mean = 255;
+  int largest = 255;
+};
+Difference Compare(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return {};
+  qint64 sum = 0;
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+        sum += std::abs(d);
+        largest = std::max(largest, std::abs(d));
+      }
+    }
+  return {double(sum) / (3.0 * a.width() * a.height()), largest};
+}
+
 // As a figure button does it: inside a handler of the screen.
 void Show(TApplication& app, const QString& title, const QString& file, int W, int H, int w, int h) {
   app.Dispatch([&] { ShowFigure(title, file, W, H, w, h); });
 }
+
+void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+// A figure as the Parts give it: the button, the picture file and the picture area's size.
+struct FigureRow {
+  const char* button;
+  const char* file;
+  QSize area;
+};
+using FigureRows = QList<FigureRow>;
+
+TPanel* FigureButton(ScreenId screen, const QString& name) {
+  std::vector<TPanel*> panels;
+  if (screen == ScreenId::Form35) {
+    panels = {Form35->Panel4, Form35->Panel18, Form35->Panel19, Form35->Panel20, Form35->Panel21,
+              Form35->Panel22, Form35->Panel25};
+  } else {
+    auto* articles = static_cast<TArticleScreen*>(ScreenFor(screen));
+    panels = articles->FigurePanels;
+    if (screen == ScreenId::Form37) panels.insert(panels.end(), Form37->DiagramPanels.begin(), Form37->DiagramPanels.end());
+  }
+  for (TPanel* p : panels)
+    if (p->objectName() == name) return p;
+  return nullptr;
+}
 }  // namespace
+
+Q_DECLARE_METATYPE(FigureRows)
 
 class FigureViewerTest : public QObject {
   Q_OBJECT
@@ -138,6 +244,131 @@ class FigureViewerTest : public QObject {
     QVERIFY(AboutBox1->Visible());
     QCOMPARE(AboutBox1->OuterSize(), QSize(621, 470));
     QCOMPARE(AboutBox1->Bounds().topLeft(), place);
+  }
+
+  void eachButtonShowsItsOwnPicture_data() {
+    QTest::addColumn<ScreenId>("screen");
+    QTest::addColumn<int>("choice");  // the article chosen first (-1: none), or the exercise S * 100 + NN
+    QTest::addColumn<FigureRows>("figures");
+    QTest::newRow("Элементы интерфейса DELPHI") << ScreenId::Form36 << 1 << FigureRows{
+        {"Panel18", "doc/topic/sreda/picture/pic031.jpg", {704, 541}},
+        {"Panel19", "doc/topic/sreda/picture/pic032.bmp", {692, 258}}};
+    QTest::newRow("Object Pascal diagrams") << ScreenId::Form37 << -1 << FigureRows{
+        {"Panel22", "doc/topic/jazik/picture/pic01.bmp", {602, 302}},
+        {"Panel23", "doc/topic/jazik/picture/pic02.bmp", {328, 328}},
+        {"Panel24", "doc/topic/jazik/picture/pic03.bmp", {554, 402}},
+        {"Panel25", "doc/topic/jazik/picture/pic04.bmp", {694, 301}}};
+    QTest::newRow("Главное меню среды Delphi") << ScreenId::Form38 << 0 << FigureRows{
+        {"Panel18", "doc/topic/sprav/picture/pic011.bmp", {360, 476}},
+        {"Panel19", "doc/topic/sprav/picture/pic012.bmp", {308, 135}}};
+    QTest::newRow("Свойства, события, методы VCL") << ScreenId::Form38 << 2 << FigureRows{
+        {"Panel18", "doc/topic/sreda/picture/pic051.jpg", {208, 511}},
+        {"Panel19", "doc/topic/sreda/picture/pic052.jpg", {208, 511}}};
+    QTest::newRow("1:01") << ScreenId::Form35 << 101 << FigureRows{
+        {"Panel18", "doc/upr/upr1/picture/pic011.JPG", {563, 419}},
+        {"Panel19", "doc/upr/upr1/picture/pic012.JPG", {563, 419}},
+        {"Panel20", "doc/upr/upr1/picture/pic013.JPG", {437, 351}},
+        {"Panel21", "doc/upr/upr1/picture/pic014.JPG", {412, 333}},
+        {"Panel22", "doc/upr/upr1/picture/pic015.JPG", {584, 407}}};
+    QTest::newRow("1:06") << ScreenId::Form35 << 106 << FigureRows{
+        {"Panel18", "doc/upr/upr1/picture/pic061.JPG", {550, 400}},
+        {"Panel19", "doc/upr/upr1/picture/pic062.JPG", {550, 400}},
+        {"Panel25", "doc/upr/upr1/picture/pic063.JPG", {550, 400}}};
+    QTest::newRow("4:08") << ScreenId::Form35 << 408 << FigureRows{
+        {"Panel4", "doc/upr/upr4/picture/pic081.JPG", {412, 333}}};
+    QTest::newRow("4:10") << ScreenId::Form35 << 410 << FigureRows{
+        {"Panel18", "doc/upr/upr4/picture/pic101.BMP", {356, 237}},
+        {"Panel19", "doc/upr/upr4/picture/pic102.JPG", {412, 333}},
+        {"Panel25", "doc/upr/upr4/picture/pic103.JPG", {208, 234}}};
+  }
+
+  // Each figure button shows its own figure's picture: the viewer's picture area holds the
+  // pixels of that file, a picture of its own in every file of the screen.
+  void eachButtonShowsItsOwnPicture() {
+    QFETCH(ScreenId, screen);
+    QFETCH(int, choice);
+    QFETCH(FigureRows, figures);
+    QList<QImage> pictures;
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+      const FigureRow& f = figures[i];
+      pictures << FigurePicture(f.area, int(i * 360 / figures.size()));
+      const bool bitmap = QString::fromLatin1(f.file).endsWith(QLatin1String("bmp"), Qt::CaseInsensitive);
+      QVERIFY(tree_->Write(QString::fromLatin1(f.file), bitmap ? BmpBytes(pictures.last()) : JpegBytes(pictures.last())));
+      if (bitmap) {
+        // The viewer lets its white through where a bitmap has its bottom-left colour.
+        const QRgb key = pictures.last().pixel(0, f.area.height() - 1);
+        QImage& shown = pictures.last();
+        for (int y = 0; y < shown.height(); ++y)
+          for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == key) shown.setPixel(x, y, qRgb(255, 255, 255));
+      }
+    }
+    Tutorial t;
+    Form1->SwitchScreen(screen == ScreenId::Form35 ? ScreenId::Form5 : screen);
+    if (screen == ScreenId::Form35)
+      Click(Form5->ExercisePanels[std::size_t((choice / 100 - 1) * 15 + choice % 100 - 1)]);
+    else if (choice >= 0)
+      Click(static_cast<TArticleScreen*>(ScreenFor(screen))->ArticlePanels[std::size_t(choice)]);
+    QVERIFY(ScreenFor(screen)->Visible());
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+      TPanel* button = FigureButton(screen, QString::fromLatin1(figures[i].button));
+      QVERIFY2(button && button->isVisible(), figures[i].button);
+      Click(button);
+      QVERIFY(t.dialogs.calls.empty());
+      QVERIFY(AboutBox1->Visible());
+      QCOMPARE(AboutBox1->Image1->size(), figures[i].area);
+      const QImage shown = ShownPicture();
+      for (qsizetype j = 0; j < figures.size(); ++j) {
+        const Difference d = Compare(shown, pictures[j]);
+        if (i == j)
+          QVERIFY2(d.mean < 3 && d.largest < 48,
+                   qPrintable(QStringLiteral("%1: %2 on average, %3 at most").arg(figures[i].button).arg(d.mean).arg(d.largest)));
+        else
+          QVERIFY2(d.mean > 20, qPrintable(QStringLiteral("%1 shows what %2 shows").arg(figures[i].button, figures[j].button)));
+      }
+    }
+  }
+
+  // A photograph larger than its area is decoded at the size it is shown at and drawn as it was
+  // held: it looks as the full picture scaled down at every paint looked.
+  void largePictureLooksAsBeforeAtTheShownSize() {
+    const QSize size(2000, 1500);
+    QImage photo(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        photo.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 255 - x * 255 / size.width()));
+    const QByteArray bytes = JpegBytes(photo);
+    QVERIFY(tree_->Write("doc/topic/sreda/picture/pic031.jpg", bytes));
+    Tutorial t;
+    Show(t.App(), "Рисунок", "doc\\topic\\sreda\\picture\\pic031.jpg", 741, 604, 704, 541);
+    QVERIFY(t.dialogs.calls.empty());
+    QCOMPARE(AboutBox1->Image1->DestRect(), QRect(0, 0, 704, 528));
+    QCOMPARE(AboutBox1->Image1->CurrentImage().size(), QSize(704, 528));  // held at that size
+    const auto full = kp::DecodeJpeg(bytes);
+    QVERIFY(full.has_value());
+    QImage before(704, 528, QImage::Format_RGB32);
+    QPainter(&before).drawImage(QRect(0, 0, 704, 528), *full);
+    const Difference d = Compare(ShownPicture(), before);
+    QVERIFY2(d.mean < 2 && d.largest < 16, qPrintable(QStringLiteral("%1 on average, %2 at most").arg(d.mean).arg(d.largest)));
+  }
+
+  // A 108-megapixel photograph opens, scaled down, rather than failing for its size.
+  void photographOfAHundredMegapixelsOpens() {
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    QByteArray jpeg = JpegBytes(small);
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    QVERIFY(sof > 0);
+    jpeg[sof + 5] = char(9000 >> 8);
+    jpeg[sof + 6] = char(9000 & 0xFF);
+    jpeg[sof + 7] = char(12000 >> 8);
+    jpeg[sof + 8] = char(12000 & 0xFF);
+    QVERIFY(tree_->Write("doc/upr/upr1/picture/pic012.JPG", jpeg));
+    Tutorial t;
+    Show(t.App(), "Рисунок 2", "doc\\upr\\upr1\\picture\\pic012.JPG", 600, 482, 563, 419);
+    QVERIFY(t.dialogs.calls.empty());
+    QVERIFY(AboutBox1->Visible());
+    QCOMPARE(AboutBox1->Image1->CurrentImage().size(), QSize(558, 419));
   }
 
   void closeBoxHidesAndTheScreenComesBack() {

@@ -325,7 +325,25 @@ void TImage::SetStill(QImage image, bool key) {
   buffer_.reset();
   if (transparent_ && key && !image.isNull()) image = WithBottomLeftTransparent(std::move(image));
   still_ = std::move(image);
+  shown_ = QImage();
+  // A picture drawn at its own size is held once, as it is drawn.
+  if (Shown().size() == still_.size()) still_ = shown_;
   update();
+}
+
+// A still picture is scaled once, when it is loaded (or the control takes another size), not at
+// every paint.
+const QImage& TImage::Shown() {
+  const QSize size = DestRect().size();
+  if (still_.isNull() || size.isEmpty()) {
+    shown_ = QImage();
+  } else if (shown_.size() != size) {
+    QImage shown = size == still_.size() ? still_
+                                         : still_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shown_ = shown.convertToFormat(shown.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                           : QImage::Format_RGB32);
+  }
+  return shown_;
 }
 
 void TImage::SetBitmap(const QImage& image) {
@@ -348,7 +366,8 @@ void TImage::LoadFromFile(const QString& path) {
       break;
     }
     case kp::PictureKind::Jpeg: {
-      auto image = kp::DecodeJpeg(data);
+      // A picture scaled down to fit is decoded at the size it is shown at.
+      auto image = proportional_ && !stretch_ ? kp::DecodeJpegToFit(data, size()) : kp::DecodeJpeg(data);
       if (!image) throw EInvalidGraphic(image.error());
       SetStill(std::move(*image), false);
       break;
@@ -375,6 +394,7 @@ void TImage::Assign(const TGIFImage& gif) {
     return;
   }
   still_ = QImage();
+  shown_ = QImage();
   auto buffer = std::make_unique<QBuffer>();
   buffer->setData(gif.Data());
   buffer->open(QIODevice::ReadOnly);
@@ -393,6 +413,7 @@ void TImage::Clear() {
   movie_.reset();
   buffer_.reset();
   still_ = QImage();
+  shown_ = QImage();
   update();
 }
 
@@ -402,27 +423,14 @@ bool TImage::Animated() const { return movie_ && movie_->state() == QMovie::Runn
 QImage TImage::CurrentImage() const { return movie_ ? movie_->currentImage() : still_; }
 
 QRect TImage::DestRect() const {
-  const QImage image = CurrentImage();
-  int w = image.width(), h = image.height();
+  const QSize picture = movie_ ? movie_->currentImage().size() : still_.size();
+  int w = picture.width(), h = picture.height();
   const int cw = width(), ch = height();
   if (stretch_ || (proportional_ && (w > cw || h > ch))) {
     if (proportional_ && w > 0 && h > 0) {
-      const double aspect = double(w) / h;
-      if (w > h) {
-        w = cw;
-        h = int(cw / aspect);
-        if (h > ch) {
-          h = ch;
-          w = int(ch * aspect);
-        }
-      } else {
-        h = ch;
-        w = int(ch * aspect);
-        if (w > cw) {
-          w = cw;
-          h = int(cw / aspect);
-        }
-      }
+      const QSize fit = kp::ScaledToFit(picture, size());
+      w = fit.width();
+      h = fit.height();
     } else {
       w = cw;
       h = ch;
@@ -437,10 +445,16 @@ QRect TImage::DestRect() const {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-  const QImage image = CurrentImage();
-  if (image.isNull()) return;
+  if (movie_) {
+    const QImage frame = movie_->currentImage();
+    if (frame.isNull()) return;
+    QPainter p(this);
+    p.drawImage(DestRect(), frame);
+    return;
+  }
+  if (Shown().isNull()) return;
   QPainter p(this);
-  p.drawImage(DestRect(), image);
+  p.drawImage(DestRect().topLeft(), shown_);
 }
 
 // --- buttons ----------------------------------------------------------------------------------

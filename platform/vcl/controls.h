@@ -155,9 +155,11 @@ class TImage : public QWidget, public TClickable {
   void mouseReleaseEvent(QMouseEvent* e) override { Released(e, this); }
  private:
   void SetStill(QImage image, bool key);  // key: a bitmap, keyed here when transparent
+  const QImage& Shown();
   bool stretch_, center_, proportional_, transparent_;
   QString source_;
   QImage still_;
+  QImage shown_;  // still_ as it is drawn: at DestRect's size, in a format drawn without conversion
   std::unique_ptr<QBuffer> buffer_;
   std::unique_ptr<QMovie> movie_;
 };
