@@ -131,6 +131,7 @@ class TestMediaPlayer : public QObject {
   std::unique_ptr<QTemporaryDir> m_dir;
   QStringList m_log;
   struct sigaction m_sigint {}, m_sigterm {};
+  QByteArray m_sessionBus;
 
   QString Write(const QString& name, const QByteArray& bytes) {
     const QString path = m_dir->filePath(name);
@@ -145,6 +146,9 @@ private slots:
     // Before the first player: SDL is not loaded yet.
     sigaction(SIGINT, nullptr, &m_sigint);
     sigaction(SIGTERM, nullptr, &m_sigterm);
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+      qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(QDir::tempPath()) + "/no-session-bus");
+    m_sessionBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
   }
 
   void init() {
@@ -720,6 +724,16 @@ private slots:
     second.Play();
     second.Close();
     QVERIFY(!second.IsPlaying());
+  }
+
+  // A session bus that the program is given stays as it is, for SDL and for the programs the
+  // tutorial starts (tests/desktop/no_session_bus.sh: where there is none, none is launched).
+  void givenSessionBusIsLeftAlone() {
+    AudioTestClock::Uninstall();
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("a.wav", SimpleWav(100));
+    player.Open();
+    QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), m_sessionBus);
   }
 
   // The program's own handling of SIGINT and SIGTERM stays in place once SDL has started.

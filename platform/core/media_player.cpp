@@ -336,7 +336,7 @@ public:
   std::function<QString(const QString&)> resolver;
   std::function<void(const QString&)> log;
 
-  bool fake = false;
+  std::atomic<bool> fake{false};  // also read by SDL's loader thread
   bool fakeAvailable = true;
 
   void Log(const QString& line) const {
@@ -386,9 +386,27 @@ public:
 
   bool EnsureDevice() {
     if (fake) return fakeAvailable;
+    const SdlAudioApi* sdl = SdlAudio();  // joins the loader, which may have opened the device
     if (device) return true;
-    const SdlAudioApi* sdl = SdlAudio();
     if (!sdl || !sdl->audioReady) return false;
+    return OpenDevice(*sdl);
+  }
+
+  // On SDL's loader thread, before any player can ask for the device: so that the first
+  // activation does not wait for the sound server.
+  static void OpenDeviceAhead(const SdlAudioApi& sdl) {
+    Engine& engine = Instance();
+    if (!engine.fake) engine.OpenDevice(sdl);
+  }
+
+  void CloseDevice() {
+    // Not under `mutex`: closing joins the audio thread, which may be waiting on it.
+    const SdlAudioApi* sdl = LoadedSdlAudio();
+    if (device && sdl) sdl->CloseAudioDevice(device);
+    device = 0;
+  }
+
+  bool OpenDevice(const SdlAudioApi& sdl) {
     sdlAudio = true;
     SDL_AudioSpec want{};
     want.freq = kRate;
@@ -399,16 +417,10 @@ public:
     want.userdata = this;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to whatever the hardware wants.
-    device = sdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device = sdl.OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device) return false;
-    sdl->PauseAudioDevice(device, 0);
+    sdl.PauseAudioDevice(device, 0);
     return true;
-  }
-
-  void CloseDevice() {
-    // Not under `mutex`: closing joins the audio thread, which may be waiting on it.
-    if (device) SdlAudio()->CloseAudioDevice(device);
-    device = 0;
   }
 
   void Mix(std::int16_t* out, int frames) {
@@ -466,9 +478,9 @@ private:
 
 TMediaPlayer::TMediaPlayer(QString name) : m_name(std::move(name)) {
   Engine::Instance();
-  // Players are made with their screens, well before the first Open: SDL's libraries load
-  // meanwhile, off the way to the first window.
-  PreloadSdlAudio();
+  // Players are made with their screens, well before the first Open: SDL's libraries load and
+  // the device opens meanwhile, off the way to the first window.
+  PreloadSdlAudio(&Engine::OpenDeviceAhead);
 }
 
 TMediaPlayer::~TMediaPlayer() { Stop(); }

@@ -54,7 +54,8 @@ bool NoSessionBus() {
 }
 
 // An address libdbus refuses at once, set while SDL starts and taken away afterwards, so that
-// the programs the tutorial starts see the environment it was given. SDL does not ask again.
+// the programs the tutorial starts see the environment it was given. SDL does not ask again;
+// Qt, if it looks for the bus meanwhile, finds that there is none, as there is none.
 struct BusGuard {
   bool set = false;
   void Arm() {
@@ -108,6 +109,7 @@ struct Loader {
   std::thread thread;
   bool done = false;
   const SdlAudioApi* api = nullptr;
+  void (*ready)(const SdlAudioApi&) = nullptr;
   BusGuard bus;  // armed and disarmed on the thread that starts and joins the loader
 
   // A program that ends before its first sound still lets the load finish.
@@ -119,31 +121,43 @@ struct Loader {
 
 }  // namespace
 
-void PreloadSdlAudio() {
+void PreloadSdlAudio(void (*ready)(const SdlAudioApi&)) {
   std::lock_guard lock(g_loader.mutex);
   if (g_loader.done || g_loader.thread.joinable()) return;
   g_loader.bus.Arm();
+  g_loader.ready = ready;
   try {
-    g_loader.thread = std::thread([] { g_loader.api = Load(); });
+    g_loader.thread = std::thread([] {
+      g_loader.api = Load();
+      if (g_loader.api && g_loader.api->audioReady && g_loader.ready) g_loader.ready(*g_loader.api);
+    });
   } catch (const std::system_error&) {
     // No thread to spare: the first sound loads SDL itself.
   }
 }
 
-const SdlAudioApi* SdlAudio() {
+namespace {
+const SdlAudioApi* Finish(bool loadIfNotStarted) {
   std::lock_guard lock(g_loader.mutex);
   if (!g_loader.done) {
     if (g_loader.thread.joinable()) {
       g_loader.thread.join();
-    } else {
+    } else if (loadIfNotStarted) {
       g_loader.bus.Arm();
       g_loader.api = Load();
+    } else {
+      return nullptr;
     }
     g_loader.bus.Disarm();
     g_loader.done = true;
   }
   return g_loader.api;
 }
+}  // namespace
+
+const SdlAudioApi* SdlAudio() { return Finish(true); }
+
+const SdlAudioApi* LoadedSdlAudio() { return Finish(false); }
 
 std::size_t TakeLargestSdlAllocation() {
   SdlAudio();

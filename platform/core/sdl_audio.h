@@ -22,11 +22,16 @@ struct SdlAudioApi {
 };
 
 // Starts loading SDL and initialising its audio on a thread of its own, so that the first
-// sound does not wait for SDL's libraries. Harmless when called again or after SdlAudio().
-void PreloadSdlAudio();
+// sound does not wait for SDL's libraries. `ready`, if given, then runs on that thread once
+// SDL's audio has started, to open a device ahead of the first sound. Harmless when called
+// again or after SdlAudio(); only the first call's `ready` is kept.
+void PreloadSdlAudio(void (*ready)(const SdlAudioApi&) = nullptr);
 
 // The loaded functions, SDL's audio initialised if a device driver could start; null when SDL
 // cannot be loaded. Waits for a load that PreloadSdlAudio started.
 const SdlAudioApi* SdlAudio();
+
+// As SdlAudio, but null rather than a load when none was started.
+const SdlAudioApi* LoadedSdlAudio();
 
 }  // namespace kp
