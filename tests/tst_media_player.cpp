@@ -348,6 +348,14 @@ private slots:
     QTest::newRow("WAVE without its RIFF header") << SimpleWav(10).mid(8) << kNotPlayable << 0;
     QTest::newRow("fmt chunk claiming 3 GB") << ClaimingSize(SimpleWav(10).left(30), "fmt ", 0xC0000000u)
                                              << kNotPlayable << 0;
+    // Frames of three bytes holding 126 channels of 24 bits: SDL would expand each byte of the
+    // file to 168 before the player could refuse the channels.
+    const QByteArray manyChannels = U16(1) + U16(126) + U32(44100) + U32(44100 * 3) + U16(3) + U16(24);
+    QTest::newRow("126 channels in a 3-byte frame") << Riff({{"fmt ", manyChannels}, {"data", QByteArray(548, '\x11')}})
+                                                    << kNotPlayable << 0;
+    const QByteArray shortFrame = U16(1) + U16(2) + U32(44100) + U32(44100) + U16(1) + U16(24);
+    QTest::newRow("PCM frame smaller than its samples") << Riff({{"fmt ", shortFrame}, {"data", QByteArray(600, '\x11')}})
+                                                        << kNotPlayable << 0;
   }
 
   // The decoder the player uses, reachable on its own. Whatever a file's chunks claim, SDL is

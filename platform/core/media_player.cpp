@@ -63,7 +63,7 @@ std::uint32_t Le32(const unsigned char* p) { return Le16(p) | (Le16(p + 2) << 16
 // What the chunk headers say, read before SDL decodes anything.
 struct WavLayout {
   QByteArray bounded;  // the file, every chunk's size cut to what the file holds
-  std::uint32_t tag = 0, channels = 0, rate = 0, blockAlign = 0, samplesPerBlock = 0;
+  std::uint32_t tag = 0, channels = 0, rate = 0, blockAlign = 0, bits = 0, samplesPerBlock = 0;
   std::uint64_t dataBytes = 0;
 };
 
@@ -88,6 +88,7 @@ WavLayout ReadLayout(const QByteArray& file) {
       layout.channels = Le16(body + 2);
       layout.rate = Le32(body + 4);
       layout.blockAlign = Le16(body + 12);
+      layout.bits = Le16(body + 14);
       if (claimed >= 20) layout.samplesPerBlock = Le16(body + 18);
       if (layout.tag == 0xFFFE && claimed >= 26) layout.tag = Le16(body + 24);  // the sub-format
     } else if (std::memcmp(header, "data", 4) == 0 && layout.dataBytes == 0) {
@@ -96,6 +97,19 @@ WavLayout ReadLayout(const QByteArray& file) {
     at += 8 + claimed + (claimed & 1);
   }
   return layout;
+}
+
+// What SDL would decode from a file that the player then refuses anyway, at a cost beyond the
+// file's size: more channels than stereo, each expanded to a whole sample, or a frame of PCM
+// smaller than its samples, read again for every channel. Windows refuses both.
+bool RefusedBeforeDecoding(const WavLayout& l) {
+  if (l.channels < 1 || l.channels > 2) return true;
+  switch (l.tag) {
+    case 1: case 3: case 6: case 7:  // PCM, float, A-law, mu-law
+      return l.blockAlign < l.channels * ((l.bits + 7) / 8);
+    default:
+      return false;
+  }
 }
 
 // The fewest frames the file's chunks promise: whole blocks only, so that it never exceeds what
@@ -252,6 +266,7 @@ std::expected<std::shared_ptr<Cue>, QString> DecodeCue(const QByteArray& file) {
   // SDL also takes a file that starts at "WAVE" without its RIFF header; Windows does not.
   if (file.size() < 12 || !file.startsWith("RIFF") || file.mid(8, 4) != "WAVE") return bad();
   const WavLayout layout = ReadLayout(file);
+  if (layout.channels != 0 && RefusedBeforeDecoding(layout)) return bad();
   if (layout.rate != 0 && PromisedFrames(layout) > kMaxCueSeconds * layout.rate) return bad();
   SDL_RWops* stream = sdl->RWFromConstMem(layout.bounded.constData(), int(layout.bounded.size()));
   if (!stream) return bad();
