@@ -225,6 +225,7 @@ private slots:
     void robustness();
     void randomInput();
     void largeDocumentIsLinear();
+    void manyFontsAreBounded();
     void loadTimeGrowsLinearly();
     void looksLikeRtf_data();
     void looksLikeRtf();
@@ -1051,6 +1052,41 @@ void TstRtf::largeDocumentIsLinear()
     QVERIFY2(ms < 5000, qPrintable(u"%1 ms"_s.arg(ms)));
     QCOMPARE(doc.blockCount(), paragraphs);
     QCOMPARE(doc.lastBlock().text(), u"Привет, world textЖ\tend of a longer line of plain text"_s);
+}
+
+// A font table of thousands of faces, each drawing one letter: faces beyond the limit are drawn
+// in the view's font, so that twice the faces cost the document no more formats.
+void TstRtf::manyFontsAreBounded()
+{
+    const auto document = [](int fonts) {
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+        for (int i = 0; i < fonts; ++i)
+            rtf += "{\\f" + QByteArray::number(i) + (i == fonts - 1 ? "\\fcharset204" : "") + " Face"
+                + QByteArray::number(i) + ";}";
+        rtf += "}";
+        for (int i = 0; i < fonts - 1; ++i)
+            rtf += "\\f" + QByteArray::number(i) + " x";
+        return rtf + "\\f" + QByteArray::number(fonts - 1) + " \\'e4\\'e0}";
+    };
+    const auto charFormats = [](const QTextDocument& doc) {
+        const QList<QTextFormat> formats = doc.allFormats();
+        return std::count_if(formats.begin(), formats.end(), [](const QTextFormat& f) { return f.isCharFormat(); });
+    };
+    QTextDocument few;
+    QTextDocument some;
+    QTextDocument many;
+    QVERIFY(Load(document(2000), few).ok);
+    QVERIFY(Load(document(6000), some).ok);
+    QVERIFY(Load(document(12000), many).ok);
+    QVERIFY(charFormats(few) >= 2000);  // below the limit, one format for each face
+    QVERIFY(charFormats(some) <= kp::kRtfMaxFaces + 8);
+    QCOMPARE(charFormats(many), charFormats(some));
+
+    QCOMPARE(many.characterCount(), 12001 + 1);
+    QVERIFY(many.toPlainText().endsWith(u"xxда"_s));  // the last face's text in its own code page
+    QCOMPARE(FormatAt(many, kp::kRtfMaxFaces - 1).fontFamilies().toStringList().value(0), u"Face4095"_s);
+    QCOMPARE(FormatAt(many, kp::kRtfMaxFaces).fontFamilies().toStringList(), TestFont().families());
+    QCOMPARE(FormatAt(many, 12000).fontFamilies().toStringList(), TestFont().families());
 }
 
 void TstRtf::loadTimeGrowsLinearly()

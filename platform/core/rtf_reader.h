@@ -20,6 +20,9 @@ inline constexpr qint64 kRtfPicturePixels = qint64(1) << 24;
 // The memory a PNG picture may take while it is decoded at its full size, before it is scaled
 // down to the size shown; a larger one is drawn as a frame too.
 inline constexpr int kRtfPictureDecodeMb = 128;
+// Fonts a font table names beyond this many are drawn in the default font (their text is still
+// read in their own code page).
+inline constexpr int kRtfMaxFaces = 4096;
 
 // True when the data starts, after an optional UTF-8 BOM and white space, with "{\rtf".
 bool LooksLikeRtf(QByteArrayView data);

@@ -48,6 +48,16 @@ void Sanitize(QString& s)
 
 }  // namespace
 
+namespace {
+
+void SetFamilies(QTextCharFormat& f, const QStringList& families)
+{
+    f.setFontFamilies(families);
+    SetDistinctHash(f, families.join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
 // ---- formats
 
 QTextBlockFormat Formats::block(const ParaState& ps)
@@ -76,16 +86,14 @@ QTextCharFormat Formats::character(const CharState& cs)
         chars_.clear();
         generation_ = tables_.generation;
     }
-    for (const auto& [key, format] : chars_) {
-        if (key == cs)
-            return format;
-    }
+    if (const auto it = chars_.constFind(cs); it != chars_.cend())
+        return *it;
     QTextCharFormat f;
     if (const RtfFace* face = tables_.fonts.face(cs.font >= 0 ? cs.font : tables_.deff, tables_.codePage)) {
-        f.setFontFamilies(face->families);
+        SetFamilies(f, face->families);
         f.setFontStretch(face->stretch);
     } else {
-        f.setFontFamilies(defaultFamilies_);
+        SetFamilies(f, defaultFamilies_);
     }
     f.setFontPointSize(cs.halfPoints / 2.0);
     f.setFontWeight(cs.bold ? QFont::Bold : QFont::Normal);
@@ -109,8 +117,8 @@ QTextCharFormat Formats::character(const CharState& cs)
         f.setAnchorHref(tables_.links[size_t(cs.link)]);
     }
     if (chars_.size() >= kCacheSize)
-        chars_.erase(chars_.begin());
-    chars_.emplace_back(cs, f);
+        chars_.clear();
+    chars_.insert(cs, f);
     return f;
 }
 

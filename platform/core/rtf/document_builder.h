@@ -8,6 +8,7 @@
 #include "state.h"
 #include "table.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTextBlockFormat>
@@ -34,7 +35,7 @@ struct DocumentTables {
     int generation = 0;
 };
 
-// Character and block formats for the reader's states, kept while they repeat.
+// Character and block formats for the reader's states: one format for each distinct state.
 class Formats {
 public:
     Formats(DocumentTables& tables, QStringList defaultFamilies)
@@ -51,8 +52,8 @@ private:
     QTextBlockFormat blockCache_;
     ParaState blockKey_;
     bool blockCacheValid_ = false;
-    static constexpr size_t kCacheSize = 32;
-    std::vector<std::pair<CharState, QTextCharFormat>> chars_;
+    static constexpr qsizetype kCacheSize = 4096;
+    QHash<CharState, QTextCharFormat> chars_;
     int generation_ = -1;
 };
 

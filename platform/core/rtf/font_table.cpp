@@ -2,6 +2,7 @@
 
 #include "codepages.h"
 #include "fonts.h"
+#include "rtf_reader.h"
 
 #include <algorithm>
 
@@ -10,11 +11,14 @@ namespace kp::rtf {
 bool FontTable::word(Kw kw, const Param& param)
 {
     switch (kw) {
-    case Kw::Font:
+    case Kw::Font: {
         current_ = param.clamp(0, INT32_MAX, 0);
         hasCurrent_ = true;
-        fonts_[current_] = Entry{};
+        const auto it = fonts_.find(current_);
+        const bool drawn = it != fonts_.end() ? it->drawn : fonts_.size() < kRtfMaxFaces;
+        fonts_[current_] = Entry{.drawn = drawn};
         return true;
+    }
     case Kw::FontCharset:
         if (!hasCurrent_)
             return false;
@@ -59,6 +63,8 @@ const RtfFace* FontTable::face(int index, int docCp)
     if (it == fonts_.end())
         return nullptr;
     Entry& font = *it;
+    if (!font.drawn)
+        return nullptr;
     if (!font.faceValid) {
         const int cp = EntryCodePage(font, docCp);
         QStringList list;

@@ -30,7 +30,7 @@ public:
     // Code page of the font's text: its \cpg, else its charset's page, else the document's.
     int codePage(int index, int docCp) const;
 
-    // How to draw the font's runs, or null when the table names none.
+    // How to draw the font's runs, or null when the table names none or the font is one too many.
     const RtfFace* face(int index, int docCp);
 
 private:
@@ -43,6 +43,7 @@ private:
         int cpg = 0;
         RtfFace face;
         bool faceValid = false;
+        bool drawn = true;  // among the first kRtfMaxFaces of the table: each face is one more font the view looks for
     };
 
     static int EntryCodePage(const Entry& font, int docCp);

@@ -6,6 +6,11 @@
 
 namespace kp::rtf {
 
+void SetDistinctHash(QTextFormat& format, const QString& key)
+{
+    format.setProperty(QTextFormat::UserProperty + 1, key);
+}
+
 // ---- the document
 
 void CursorOutput::insertText(const QString& text, const QTextCharFormat& format)

@@ -19,6 +19,12 @@ namespace kp::rtf {
 class ColorTable;
 struct TableModel;
 
+// Qt hashes a format's list properties (font families, column widths) by their type alone: formats
+// that differ only there would share one hash, and the document's store of formats would compare
+// each new one with all of them, a cost that grows with the square of their number. This sets a
+// property that tells them apart, `key` standing for the lists.
+void SetDistinctHash(QTextFormat& format, const QString& key);
+
 class Output {
 public:
     virtual void insertText(const QString& text, const QTextCharFormat& format) = 0;

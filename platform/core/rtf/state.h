@@ -3,6 +3,7 @@
 // What the reader keeps per group: the character and paragraph properties in force and the
 // destination the group's text goes to; and the parameter of a control word.
 
+#include <QHashFunctions>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -78,6 +79,12 @@ struct CharState {
     uint8_t caps = 0;      // 1 all, 2 small
     bool operator==(const CharState&) const = default;
 };
+
+inline size_t qHash(const CharState& cs, size_t seed = 0)
+{
+    return qHashMulti(seed, cs.font, cs.halfPoints, cs.fg, cs.bg, cs.link, cs.bold, cs.italic, cs.strike, cs.hidden,
+                      cs.underline, cs.vertical, cs.caps);
+}
 
 struct ParaState {
     int align = 0;  // 0 left, 1 centre, 2 right, 3 justify

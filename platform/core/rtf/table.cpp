@@ -337,9 +337,13 @@ void WriteGrid(std::vector<TableRow>& rows, size_t first, size_t last, const Gri
     static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     format.setAlignment(kAlign[std::min<int>(head.align, 2)]);
     QList<QTextLength> widths;
-    for (int c = 0; c < columns; ++c)
+    QString key;
+    for (int c = 0; c < columns; ++c) {
         widths.append(QTextLength(QTextLength::FixedLength, (edges[size_t(c) + 1] - edges[size_t(c)]) * scale));
+        key += QString::number(widths.back().rawValue()) + QLatin1Char(' ');
+    }
     format.setColumnWidthConstraints(widths);
+    SetDistinctHash(format, key);
 
     std::vector<Placed> placed = Place(rows, first, last, grid);
     QTextTable* table = cursor.insertTable(int(last - first), columns, format);
