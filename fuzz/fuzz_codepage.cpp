@@ -13,7 +13,8 @@ namespace {
 // own; a first byte past the list is read with the next one as a page number.
 constexpr std::array kPages{437, 850, 866, 1250, 1251, 1252, 1253, 1254, 1257,
                             kp::kCodePageSymbol, kp::kCodePageAscii, kp::kCodePageLatin1,
-                            kp::kCodePageUtf8, 0, 1, 874, 932, 936, 949, 950, 1361, 1255, 1256, 1258, 10000};
+                            kp::kCodePageUtf8, 0, 1, 874, 932, 936, 949, 950, 1361, 1255, 1256, 1258, 10000,
+                            10001, 10002, 10003, 10006, 10007, 10008, 10029};
 
 // Characters of a double-byte page checked one by one; bounds the time one input can take.
 constexpr qsizetype kMaxCheckedCharacters = 64;

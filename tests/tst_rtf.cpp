@@ -244,6 +244,8 @@ private slots:
     void encodeUnmappable();
     void charsetCodePages_data();
     void charsetCodePages();
+    void fontCharsetText_data();
+    void fontCharsetText();
     void doubleByteCodePages_data();
     void doubleByteCodePages();
     void doubleByteBrokenPairs();
@@ -1184,6 +1186,19 @@ void TstRtf::doubleByteText_data()
         << u"да 日 да"_s;
     QTest::newRow("\\uc2 skips a double-byte fallback")
         << QByteArray(R"({\rtf1\ansicpg932\uc2\u26085\'93\'fa\u26412\'96\'7b!})") << u"日本!"_s;
+    QTest::newRow("\\uc2 skips a raw Shift-JIS fallback")
+        << QByteArray("{\\rtf1\\ansicpg932\\uc2\\u26085 \x93\xfa\\u26412 \x96\x7b!}") << u"日本!"_s;
+    QTest::newRow("raw fallback right after the parameter")
+        << QByteArray("{\\rtf1\\ansicpg932\\uc2\\u26085\x93\xfa x}") << u"日 x"_s;
+    QTest::newRow("raw fallback whose trail byte is a backslash")
+        << QByteArray("{\\rtf1\\ansicpg932\\uc2\\u34920 \x95\\ x}") << u"表 x"_s;
+    QTest::newRow("raw fallback in a Japanese font")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\uc2\\u26085 \x93\xfa\\u34920 \x95\\x}")
+        << u"日表x"_s;
+    QTest::newRow("raw fallback across a line break")
+        << QByteArray("{\\rtf1\\ansicpg932\\uc2\\u26085 \x93\r\n\xfax}") << u"日x"_s;
+    QTest::newRow("raw fallback ends with its group")
+        << QByteArray("{\\rtf1\\ansicpg932{\\uc2\\u26085 \x93\xfa}x}") << u"日x"_s;
     QTest::newRow("\\uc1 ASCII fallback in a double-byte document")
         << QByteArray(R"({\rtf1\ansicpg936\uc1\u1046?\'c4\'e3})") << u"Ж你"_s;
     QTest::newRow("lone lead byte at the end") << QByteArray(R"({\rtf1\ansicpg932 a\'82})") << u"a\uFFFD"_s;
@@ -1336,6 +1351,14 @@ void TstRtf::decodeBytes_data()
     QTest::newRow("Symbol bullet") << kp::kCodePageSymbol << 0xB7 << 0x2022;
     QTest::newRow("ASCII A") << kp::kCodePageAscii << 0x41 << 0x41;
     QTest::newRow("ASCII high byte") << kp::kCodePageAscii << 0xC0 << 0xFFFD;
+    QTest::newRow("874 ก") << 874 << 0xA1 << 0x0E01;
+    QTest::newRow("1255 א") << 1255 << 0xE0 << 0x05D0;
+    QTest::newRow("1256 ا") << 1256 << 0xC7 << 0x0627;
+    QTest::newRow("1258 Ă") << 1258 << 0xC3 << 0x0102;
+    QTest::newRow("1258 combining grave") << 1258 << 0xCC << 0x0300;
+    QTest::newRow("10000 ä") << 10000 << 0x8A << 0x00E4;
+    QTest::newRow("10007 А") << 10007 << 0x80 << 0x0410;
+    QTest::newRow("10029 Ā") << 10029 << 0x81 << 0x0100;
     QTest::newRow("unknown page is 1252") << 12345 << 0x80 << 0x20AC;
 }
 
@@ -1373,7 +1396,7 @@ void TstRtf::cp866RoundTrip()
 void TstRtf::everyByteRoundTrips_data()
 {
     QTest::addColumn<int>("codePage");
-    for (int cp : {437, 850, 866, 1250, 1251, 1252, 1254})
+    for (int cp : {437, 850, 866, 1250, 1251, 1252, 1254, 10000, 10007, 10029})
         QTest::newRow(qPrintable(QString::number(cp))) << cp;
 }
 
@@ -1400,13 +1423,41 @@ void TstRtf::charsetCodePages_data()
 
     QTest::addColumn<int>("charset");
     QTest::addColumn<int>("codePage");
+    // every charset of the format's font table, by the names it gives them
     QTest::newRow("ANSI") << 0 << 1252;
-    QTest::newRow("DEFAULT") << 1 << 0;
-    QTest::newRow("SYMBOL") << 2 << kp::kCodePageSymbol;
-    QTest::newRow("GREEK") << 161 << 1253;
-    QTest::newRow("BALTIC") << 186 << 1257;
-    QTest::newRow("RUSSIAN") << 204 << 1251;
-    QTest::newRow("EASTEUROPE") << 238 << 1250;
+    QTest::newRow("Default") << 1 << 0;
+    QTest::newRow("Symbol") << 2 << kp::kCodePageSymbol;
+    QTest::newRow("Mac") << 77 << 10000;
+    QTest::newRow("Shift Jis (Mac)") << 78 << 10001;
+    QTest::newRow("Hangul (Mac)") << 79 << 10003;
+    QTest::newRow("GB2312 (Mac)") << 80 << 10008;
+    QTest::newRow("Big5 (Mac)") << 81 << 10002;
+    QTest::newRow("Johab (old) (Mac)") << 82 << 0;
+    QTest::newRow("Hebrew (Mac)") << 83 << 10005;
+    QTest::newRow("Arabic (Mac)") << 84 << 10004;
+    QTest::newRow("Greek (Mac)") << 85 << 10006;
+    QTest::newRow("Turkish (Mac)") << 86 << 10081;
+    QTest::newRow("Thai (Mac)") << 87 << 10021;
+    QTest::newRow("Eastern European (Mac)") << 88 << 10029;
+    QTest::newRow("Russian (Mac)") << 89 << 10007;
+    QTest::newRow("Shift JIS") << 128 << 932;
+    QTest::newRow("Hangul") << 129 << 949;
+    QTest::newRow("Johab") << 130 << 1361;
+    QTest::newRow("GB2312") << 134 << 936;
+    QTest::newRow("Big5") << 136 << 950;
+    QTest::newRow("Greek") << 161 << 1253;
+    QTest::newRow("Turkish") << 162 << 1254;
+    QTest::newRow("Vietnamese") << 163 << 1258;
+    QTest::newRow("Hebrew") << 177 << 1255;
+    QTest::newRow("Arabic") << 178 << 1256;
+    QTest::newRow("Arabic Traditional (old)") << 179 << 0;
+    QTest::newRow("Arabic user (old)") << 180 << 0;
+    QTest::newRow("Hebrew user (old)") << 181 << 0;
+    QTest::newRow("Baltic") << 186 << 1257;
+    QTest::newRow("Russian") << 204 << 1251;
+    QTest::newRow("Thai") << 222 << 874;
+    QTest::newRow("Eastern European") << 238 << 1250;
+    QTest::newRow("PC 437") << 254 << 437;
     QTest::newRow("OEM") << 255 << 866;
     QTest::newRow("unknown") << 99 << 0;
 }
@@ -1416,6 +1467,48 @@ void TstRtf::charsetCodePages()
     QFETCH(int, charset);
     QFETCH(int, codePage);
     QCOMPARE(kp::CodePageForCharset(charset), codePage);
+}
+
+void TstRtf::fontCharsetText_data()
+{
+    // A letter of each script, written as its font's charset writes it, read as that script.
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QByteArray>("bytes");  // as \'hh
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Mac Roman") << 77 << QByteArray(R"(\'8a\'a5)") << u"ä•"_s;
+    QTest::newRow("Mac Shift Jis") << 78 << QByteArray(R"(\'93\'fa)") << u"日"_s;
+    QTest::newRow("Mac Hangul") << 79 << QByteArray(R"(\'c7\'d1)") << u"한"_s;
+    QTest::newRow("Mac GB2312") << 80 << QByteArray(R"(\'c4\'e3)") << u"你"_s;
+    QTest::newRow("Mac Big5") << 81 << QByteArray(R"(\'a4\'a4)") << u"中"_s;
+    QTest::newRow("Mac Eastern European") << 88 << QByteArray(R"(\'81\'8b)") << u"Āč"_s;
+    QTest::newRow("Mac Russian") << 89 << QByteArray(R"(\'80\'e4)") << u"Ад"_s;
+    QTest::newRow("Shift JIS") << 128 << QByteArray(R"(\'93\'fa)") << u"日"_s;
+    QTest::newRow("Hangul") << 129 << QByteArray(R"(\'c7\'d1)") << u"한"_s;
+    QTest::newRow("Johab") << 130 << QByteArray(R"(\'d0\'65)") << u"한"_s;
+    QTest::newRow("GB2312") << 134 << QByteArray(R"(\'c4\'e3)") << u"你"_s;
+    QTest::newRow("Big5") << 136 << QByteArray(R"(\'a4\'a4)") << u"中"_s;
+    QTest::newRow("Greek") << 161 << QByteArray(R"(\'c1\'e2)") << u"Αβ"_s;
+    QTest::newRow("Turkish") << 162 << QByteArray(R"(\'d0\'fd)") << u"Ğı"_s;
+    QTest::newRow("Vietnamese") << 163 << QByteArray(R"(\'c3\'f0)") << u"Ăđ"_s;
+    QTest::newRow("Hebrew") << 177 << QByteArray(R"(\'e0\'e1)") << u"אב"_s;
+    QTest::newRow("Arabic") << 178 << QByteArray(R"(\'c7\'e1)") << u"ال"_s;
+    QTest::newRow("Baltic") << 186 << QByteArray(R"(\'c0\'e8)") << u"Ąč"_s;
+    QTest::newRow("Russian") << 204 << QByteArray(R"(\'c4\'e0)") << u"Да"_s;
+    QTest::newRow("Thai") << 222 << QByteArray(R"(\'a1\'d2)") << u"กา"_s;
+    QTest::newRow("Eastern European") << 238 << QByteArray(R"(\'8a\'e8)") << u"Šč"_s;
+    QTest::newRow("PC 437") << 254 << QByteArray(R"(\'82\'9b)") << u"é¢"_s;
+    QTest::newRow("OEM") << 255 << QByteArray(R"(\'84\'a0)") << u"Да"_s;
+}
+
+void TstRtf::fontCharsetText()
+{
+    QFETCH(int, charset);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    ReadsAs("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset" + QByteArray::number(charset) + " Face;}}\\f0 " + bytes
+                + "}",
+            text);
 }
 
 void TstRtf::doubleByteCodePages_data()

@@ -235,22 +235,6 @@ constexpr char16_t kSymbol[256] = {
     0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0xFFFD,  // F8
 };
 
-const char16_t* HighTable(int codePage)
-{
-    switch (codePage) {
-    case 437: return kHigh437;
-    case 850: return kHigh850;
-    case 866: return kHigh866;
-    case 1250: return kHigh1250;
-    case 1251: return kHigh1251;
-    case 1252: return kHigh1252;
-    case 1253: return kHigh1253;
-    case 1254: return kHigh1254;
-    case 1257: return kHigh1257;
-    default: return nullptr;
-    }
-}
-
 // Sorted (character, byte) pairs for one page, for encoding.
 struct ReverseMap {
     std::array<std::pair<char16_t, unsigned char>, 256> entries{};
@@ -284,38 +268,6 @@ ReverseMap BuildReverse(const char16_t* table, int firstByte, int size)
     return map;
 }
 
-const ReverseMap* Reverse(int codePage)
-{
-    static const auto maps = [] {
-        struct All {
-            ReverseMap p437, p850, p866, p1250, p1251, p1252, p1253, p1254, p1257, symbol;
-        } all;
-        all.p437 = BuildReverse(kHigh437, 0x80, 128);
-        all.p850 = BuildReverse(kHigh850, 0x80, 128);
-        all.p866 = BuildReverse(kHigh866, 0x80, 128);
-        all.p1250 = BuildReverse(kHigh1250, 0x80, 128);
-        all.p1251 = BuildReverse(kHigh1251, 0x80, 128);
-        all.p1252 = BuildReverse(kHigh1252, 0x80, 128);
-        all.p1253 = BuildReverse(kHigh1253, 0x80, 128);
-        all.p1254 = BuildReverse(kHigh1254, 0x80, 128);
-        all.p1257 = BuildReverse(kHigh1257, 0x80, 128);
-        all.symbol = BuildReverse(kSymbol, 0, 256);
-        return all;
-    }();
-    switch (codePage) {
-    case 437: return &maps.p437;
-    case 850: return &maps.p850;
-    case 866: return &maps.p866;
-    case 1250: return &maps.p1250;
-    case 1251: return &maps.p1251;
-    case 1253: return &maps.p1253;
-    case 1254: return &maps.p1254;
-    case 1257: return &maps.p1257;
-    case kCodePageSymbol: return &maps.symbol;
-    default: return &maps.p1252;
-    }
-}
-
 // East Asian pages pair a lead byte with a trail byte; glibc's iconv holds their tables.
 struct ByteRange {
     unsigned char first;
@@ -338,6 +290,12 @@ static_assert(std::size(kDoubleBytePages) == 5);
 
 const DoubleBytePage* FindDoubleBytePage(int codePage)
 {
+    // the Mac pages of East Asia are read as the Windows pages that hold their characters
+    static constexpr std::pair<int, int> kMacPages[] = {{10001, 932}, {10002, 950}, {10003, 949}, {10008, 936}};
+    for (const auto& [mac, windows] : kMacPages) {
+        if (codePage == mac)
+            codePage = windows;
+    }
     for (const auto& page : kDoubleBytePages) {
         if (page.codePage == codePage)
             return &page;
@@ -370,6 +328,70 @@ iconv_t Converter(const DoubleBytePage& page, bool decode)
     const auto cd = static_cast<iconv_t>(handle.get());
     iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
     return cd;
+}
+
+// Single-byte pages read from the system's iconv, as glibc holds them, once: one table a page.
+struct IconvPage {
+    int codePage;
+    const char* iconvName;
+};
+constexpr IconvPage kIconvPages[] = {
+    {874, "CP874"},        // Thai
+    {1255, "CP1255"},      // Hebrew
+    {1256, "CP1256"},      // Arabic
+    {1258, "CP1258"},      // Vietnamese
+    {10000, "MACINTOSH"},  // Mac Roman
+    {10007, "MAC-CYRILLIC"},
+    {10029, "MAC-CENTRALEUROPE"},
+};
+
+struct BuiltPage {
+    bool ok = false;
+    std::array<char16_t, 128> high{};
+    ReverseMap reverse;
+};
+
+// Each byte on its own, so that no byte waits for one that may follow; bytes iconv leaves
+// undefined follow the rule of the pages above.
+BuiltPage BuildPage(const IconvPage& page)
+{
+    BuiltPage built;
+    const iconv_t cd = iconv_open(kUtf16, page.iconvName);
+    if (cd == iconv_t(-1))
+        return built;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        char byte = char(b);
+        char* in = &byte;
+        size_t inLeft = 1;
+        char16_t units[4] = {};
+        char* out = reinterpret_cast<char*>(units);
+        size_t outLeft = sizeof units;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool read = iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1)
+            && iconv(cd, nullptr, nullptr, &out, &outLeft) != size_t(-1);
+        const size_t count = (sizeof units - outLeft) / sizeof(char16_t);
+        const bool one = read && count == 1 && !QChar::isSurrogate(units[0]);
+        built.high[size_t(b - 0x80)] = one ? units[0] : b < 0xA0 ? char16_t(b) : char16_t(QChar::ReplacementCharacter);
+    }
+    iconv_close(cd);
+    built.reverse = BuildReverse(built.high.data(), 0x80, 128);
+    built.ok = true;
+    return built;
+}
+
+const BuiltPage* FindIconvPage(int codePage)
+{
+    static const auto pages = [] {
+        std::array<BuiltPage, std::size(kIconvPages)> built;
+        for (size_t i = 0; i < built.size(); ++i)
+            built[i] = BuildPage(kIconvPages[i]);
+        return built;
+    }();
+    for (size_t i = 0; i < std::size(kIconvPages); ++i) {
+        if (kIconvPages[i].codePage == codePage)
+            return pages[i].ok ? &pages[i] : nullptr;
+    }
+    return nullptr;
 }
 
 // A byte that starts no character, or a lead byte without its trail, becomes U+FFFD and
@@ -426,6 +448,58 @@ QByteArray EncodeDoubleByte(const DoubleBytePage& page, QStringView text)
         i += units;
     }
     return out;
+}
+
+const char16_t* HighTable(int codePage)
+{
+    switch (codePage) {
+    case 437: return kHigh437;
+    case 850: return kHigh850;
+    case 866: return kHigh866;
+    case 1250: return kHigh1250;
+    case 1251: return kHigh1251;
+    case 1252: return kHigh1252;
+    case 1253: return kHigh1253;
+    case 1254: return kHigh1254;
+    case 1257: return kHigh1257;
+    default: break;
+    }
+    const BuiltPage* page = FindIconvPage(codePage);
+    return page ? page->high.data() : nullptr;
+}
+
+const ReverseMap* Reverse(int codePage)
+{
+    static const auto maps = [] {
+        struct All {
+            ReverseMap p437, p850, p866, p1250, p1251, p1252, p1253, p1254, p1257, symbol;
+        } all;
+        all.p437 = BuildReverse(kHigh437, 0x80, 128);
+        all.p850 = BuildReverse(kHigh850, 0x80, 128);
+        all.p866 = BuildReverse(kHigh866, 0x80, 128);
+        all.p1250 = BuildReverse(kHigh1250, 0x80, 128);
+        all.p1251 = BuildReverse(kHigh1251, 0x80, 128);
+        all.p1252 = BuildReverse(kHigh1252, 0x80, 128);
+        all.p1253 = BuildReverse(kHigh1253, 0x80, 128);
+        all.p1254 = BuildReverse(kHigh1254, 0x80, 128);
+        all.p1257 = BuildReverse(kHigh1257, 0x80, 128);
+        all.symbol = BuildReverse(kSymbol, 0, 256);
+        return all;
+    }();
+    switch (codePage) {
+    case 437: return &maps.p437;
+    case 850: return &maps.p850;
+    case 866: return &maps.p866;
+    case 1250: return &maps.p1250;
+    case 1251: return &maps.p1251;
+    case 1253: return &maps.p1253;
+    case 1254: return &maps.p1254;
+    case 1257: return &maps.p1257;
+    case kCodePageSymbol: return &maps.symbol;
+    default: break;
+    }
+    const BuiltPage* page = FindIconvPage(codePage);
+    return page ? &page->reverse : &maps.p1252;
 }
 
 }  // namespace

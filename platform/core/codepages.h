@@ -17,7 +17,10 @@ inline constexpr int kCodePageUtf8 = 65001;
 
 // Pages with a table of their own: 437, 850, 866, 1250, 1251, 1252, 1253, 1254, 1257,
 // plus 42 (Symbol), 20127, 28591 and 65001, and the double-byte pages 932, 936, 949, 950
-// and 1361. Any other number decodes and encodes as 1252.
+// and 1361; 874, 1255, 1256, 1258, 10000 (Mac Roman), 10007 (Mac Cyrillic) and 10029 (Mac
+// Central Europe) where the system's iconv holds them, as glibc does. The Mac pages of East Asia
+// (10001, 10002, 10003, 10008) are read as the Windows pages that hold their characters (932,
+// 950, 949, 936). Any other number decodes and encodes as 1252.
 // Bytes a Windows page leaves undefined in 0x80..0x9F decode to the C1 control of the same
 // value, as MultiByteToWideChar does; other undefined bytes decode to U+FFFD. On a
 // double-byte page a lead byte without a valid trail byte decodes to U+FFFD, and the byte
@@ -42,11 +45,23 @@ struct CharsetCodePage {
     int charset;
     int codePage;
 };
-// GDI charset numbers (\fcharsetN, LOGFONT.lfCharSet) in ascending order.
+// GDI charset numbers (\fcharsetN, LOGFONT.lfCharSet) in ascending order: every one the RTF
+// format names a code page for.
 inline constexpr CharsetCodePage kCharsetCodePages[] = {
     {0, 1252},    // ANSI
     {2, kCodePageSymbol},
     {77, 10000},  // Mac Roman
+    {78, 10001},  // Mac Shift-JIS
+    {79, 10003},  // Mac Hangul
+    {80, 10008},  // Mac GB2312
+    {81, 10002},  // Mac Big5
+    {83, 10005},  // Mac Hebrew
+    {84, 10004},  // Mac Arabic
+    {85, 10006},  // Mac Greek
+    {86, 10081},  // Mac Turkish
+    {87, 10021},  // Mac Thai
+    {88, 10029},  // Mac Eastern Europe
+    {89, 10007},  // Mac Russian
     {128, 932},   // Shift-JIS
     {129, 949},   // Hangul
     {130, 1361},  // Johab
@@ -67,7 +82,8 @@ inline constexpr CharsetCodePage kCharsetCodePages[] = {
 }  // namespace detail
 
 // Code page of an RTF/GDI charset. 0 when the charset names no page of its own
-// (1 = DEFAULT_CHARSET, unknown values): the caller then uses the document's \ansicpg.
+// (1 = DEFAULT_CHARSET, the old 82, 179, 180 and 181, unknown values): the caller then uses
+// the document's \ansicpg.
 constexpr int CodePageForCharset(int rtfCharset)
 {
     for (const auto& entry : detail::kCharsetCodePages) {
