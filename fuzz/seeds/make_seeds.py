@@ -28,6 +28,13 @@ def png_1x1():
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
 
 
+def png_claiming(width, height):
+    """The 2 x 2 picture above with a header that claims another size."""
+    png = png_1x1()
+    ihdr = b"IHDR" + struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return png[:12] + ihdr + struct.pack(">I", zlib.crc32(ihdr)) + png[33:]
+
+
 HEAD = r"{\rtf1\ansi\ansicpg1251\deff0{\fonttbl{\f0\fnil\fcharset204 Times New Roman;}{\f1\fswiss\fcharset0 Arial;}}"
 rtf = {
     "russian.rtf": HEAD + r"\f0\fs24 \'cf\'f0\'e8\'e2\'e5\'f2, \b \'ec\'e8\'f0\b0 !\par}",
@@ -53,6 +60,23 @@ rtf = {
     "symbol-font.rtf": r"{\rtf1{\fonttbl{\f0\ftech\fcharset2 Symbol;}{\f1\fcharset255 Terminal;}}"
                        r"\f0 abg\'b3\f1 \'b3\'c4\par\plain\ql\qc\qr\qj\ul\strike\super\sub x\nosupersub\par}",
     "not-rtf.txt": "plain text {\\rtf1 not at the start}",
+    "tables-nested.rtf": r"{\rtf1\trowd\trgaph108\trleft-108\clbrdrt\brdrs\brdrw10 \clcbpat1\cellx3000\cellx6000"
+                         r"\pard\intbl\itap1 outer\par\pard\intbl\itap2 n1\nestcell n2\nestcell"
+                         r"{\*\nesttableprops\trowd\cellx1500\cellx2900\nestrow}{\nonesttables\par}"
+                         r"\pard\intbl\itap1\cell\pard\intbl\qc right\cell\pard\intbl{\trowd\cellx3000\cellx6000\row}"
+                         r"\pard after\par}",
+    "tables-merged.rtf": r"{\rtf1\trowd\clmgf\clvmgf\cellx1000\clmrg\cellx2000\clvertalc\cellx3000"
+                         r"\pard\intbl a\cell\cell b\cell\row\trowd\clvmrg\cellx2000\clshdng5000\clcfpat2\cellx3000"
+                         r"\pard\intbl\cell c\cell\row\trowd\trqc\trbrdrt\brdrdb\brdrw30\brdrcf1 \cellx500\cellx3000"
+                         r"\pard\intbl\lin360\rin360 d\cell e\cell\row\pard f\par}",
+    "tables-broken.rtf": r"{\rtf1\trowd\cellx1000\pard\intbl a\cell b\cell\row\pard\intbl\itap3 c\nestcell"
+                         r"\pard\intbl d\cell\nestrow\row\cellx-5\cellx-9\intbl e\cell\row\pard\intbl\itap0 f\cell"
+                         r"{\*\nesttableprops\nestrow}\pard g}",
+    "pict-sizes.rtf": r"{\rtf1 {\pict\pngblip\picwgoal15\pichgoal99999999 " + png_1x1().hex() + r"}"
+                      r"{\pict\pngblip\picscalex1\picscaley1000 " + png_1x1().hex() + r"}"
+                      r"{\pict\pngblip " + png_claiming(40000, 40000).hex() + r"}"
+                      r"\trowd\cellx900\pard\intbl{\pict\jpegblip\picwgoal600\pichgoal300 "
+                      + open(os.path.join(HERE, "jpeg", "baseline.jpg"), "rb").read().hex() + r"}\cell\row end\par}",
 }
 for name, text in rtf.items():
     write("rtf", name, text)
