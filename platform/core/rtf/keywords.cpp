@@ -22,9 +22,7 @@ constexpr Keyword Also(std::string_view name, Kw kw)
     return {name, kKindOf[size_t(kw)], kw};
 }
 
-// Sorted by name (byte order) for binary search.
-constexpr auto kKeywords = [] {
-    std::array table{
+constexpr Keyword kWords[] = {
 #define RTF_DESTINATION(word, kw) Keyword{#word, Kind::Destination, Kw::kw},
 #define RTF_FLAG(word, kw) Keyword{#word, Kind::Flag, Kw::kw},
 #define RTF_TOGGLE(word, kw) Keyword{#word, Kind::Toggle, Kw::kw},
@@ -33,7 +31,12 @@ constexpr auto kKeywords = [] {
 #define RTF_SKIP(word) Keyword{#word, Kind::Destination, Kw::SkipDest},
 #define RTF_SYMBOL(word, ch) Keyword{#word, Kind::Symbol, Kw::Char, ch},
 #include "keywords.def"
-    };
+};
+
+// Sorted by name (byte order) for binary search.
+constexpr auto kKeywords = [] {
+    std::array<Keyword, std::size(kWords)> table{};
+    std::ranges::copy(kWords, table.begin());
     std::ranges::sort(table, {}, &Keyword::name);
     return table;
 }();
