@@ -147,7 +147,8 @@ TScreen::TScreen(ScreenId id) : TForm(FormFor(kFrames[std::size_t(id)])), spec_(
                               .color = clScrollBar, .outer = TBevelCut::bvNone});
   for (const PlayerFile& p : kPlayerFiles)
     if (spec.players & p.bit) this->*p.slot = std::make_unique<kp::TMediaPlayer>(QString::fromLatin1(p.name));
-  // The bar is built at the screen's first showing: most screens are never shown in a run.
+  // The bar is built when the screen is first shown or its menu is asked for: start-up builds
+  // the start screen's only.
   SetMenuWhenNeeded([this] { BuildMenu(); });
 
   NavPanel->OnClick = [this, target = spec.navTarget](QObject*) { SwitchScreen(target); };
