@@ -781,6 +781,17 @@ void TstRtf::picturesAtTheSizeShown_data()
     QTest::newRow("JPEG drawn larger than shown") << ("\\jpegblip\\picwgoal3000\\pichgoal1500 " + jpeg) << 0
                                                   << QSizeF(200, 100) << QSize(200, 100);
     QTest::newRow("JPEG wider than the view") << ("\\jpegblip " + jpeg) << 208 << QSizeF(200, 100) << QSize(200, 100);
+    // A 108-megapixel photograph, its size claimed by a small file: more pixels than any figure
+    // may decode to at full size, shown as wide as the view all the same.
+    QByteArray photograph = kc::MakeJpeg(u"x.jpg", u"x"_s, QSize(16, 12)).value();
+    const qsizetype frame = photograph.indexOf("\xFF\xC0");
+    QVERIFY(frame > 0);
+    for (const auto& [at, value] : {std::pair{frame + 5, 9000}, std::pair{frame + 7, 12000}}) {
+        photograph[at] = char(value >> 8);
+        photograph[at + 1] = char(value & 0xFF);
+    }
+    QTest::newRow("JPEG of 12000 x 9000 in a view") << ("\\jpegblip " + photograph.toHex()) << 408 << QSizeF(400, 300)
+                                                    << QSize(400, 300);
 }
 
 void TstRtf::picturesAtTheSizeShown()
@@ -799,6 +810,8 @@ void TstRtf::picturesAtTheSizeShown()
     QCOMPARE(images.size(), 1);
     QCOMPARE(images[0].shown, shown);
     QCOMPARE(images[0].image.size(), decoded);
+    // the picture itself, not the empty frame of one that could not be decoded
+    QCOMPARE(images[0].image.pixelColor(decoded.width() / 2, decoded.height() / 2).alpha(), 255);
 }
 
 // Ten large pictures, as in a file whose pictures took over a gigabyte once decoded at their

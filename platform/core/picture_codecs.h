@@ -57,7 +57,6 @@ QSize ScaledToFit(QSize picture, QSize area);
 // large photograph costs a fraction of its full decode, and the rest is scaled smoothly once.
 // The bounds are DecodeJpeg's; the pixel cap applies to the decoded size, so a photograph far
 // larger than kMaxJpegPixels opens. The result is QImage::Format_RGB888, as DecodeJpeg's.
-// (Added beside DecodeJpeg, which keeps its behaviour and its callers.)
 std::expected<QImage, QString> DecodeJpegToFit(const QByteArray& data, QSize bound, JpegWork* work = nullptr);
 
 // How a GIF may play. Every frame is drawn on the whole logical screen, so what playing costs

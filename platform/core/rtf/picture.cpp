@@ -118,10 +118,11 @@ std::optional<PictureReader::Image> PictureReader::take(PictureBudget& budget)
     const QSize shown(int(std::ceil(out.width)), int(std::ceil(out.height)));
     const QSize size = shown.boundedTo(native);  // never larger than it was drawn
     const qint64 pixels = qint64(size.width()) * size.height();
-    // Both decoders read the whole picture before it is scaled down: one too large for that
-    // is over the budget too.
-    const bool decodable = pic.kind_ == Png ? qint64(native.width()) * native.height() * 4 <= qint64(kRtfPictureDecodeMb) << 20
-                                            : qint64(native.width()) * native.height() <= kMaxJpegPixels;
+    // A PNG is read whole before it is scaled down: one too large for that is over the budget
+    // too. A JPEG is decoded at a fraction of its size where that covers the size shown, within
+    // the figures' bounds.
+    const bool decodable =
+        pic.kind_ != Png || qint64(native.width()) * native.height() * 4 <= qint64(kRtfPictureDecodeMb) << 20;
     if (pixels > budget.pixelsLeft() || !decodable) {
         out.image = budget.frame(shown);
         return out;
@@ -130,7 +131,7 @@ std::optional<PictureReader::Image> PictureReader::take(PictureBudget& budget)
         reader.setAllocationLimit(kRtfPictureDecodeMb);
         reader.setScaledSize(size);
         out.image = reader.read();
-    } else if (const std::expected<QImage, QString> jpeg = DecodeJpeg(pic.data_); jpeg) {
+    } else if (const std::expected<QImage, QString> jpeg = DecodeJpegToFit(pic.data_, size); jpeg) {
         out.image = *jpeg;
     }
     if (out.image.isNull())
