@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make bench`: the table on a private X server with a window manager, started as the desktop
 # tests start theirs (tests/desktop/xenv.sh: Xvfb on the first free display, -displayfd, so that
-# runs side by side cannot collide); off-screen where the tools for it are missing.
+# runs side by side cannot collide, or on the one KELMORA_DISPLAY names); off-screen where the
+# tools for it are missing.
 #   bench/desktop.sh BENCH_TABLE BUILD_DIR [bench_table's options]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)

@@ -49,11 +49,17 @@ fail() {
 }
 
 # Starts the X server of SIZE (1280x1024 unless given) and the window manager; DISPLAY is set
-# afterwards.
+# afterwards. The server takes the first free display, or the one KELMORA_DISPLAY names (":7"
+# or "7").
 start_desktop() {
   rm -f "$work/display"
   # -noreset: a server that resets when its last client leaves refuses the next one for a moment.
-  Xvfb -noreset -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  if [ -n "${KELMORA_DISPLAY:-}" ]; then
+    Xvfb ":${KELMORA_DISPLAY#:}" -noreset -screen 0 "${1:-1280x1024}x24" -nolisten tcp 2>/dev/null &
+    echo "${KELMORA_DISPLAY#:}" >"$work/display"
+  else
+    Xvfb -noreset -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  fi
   pids+=($!)
   within 30 test -s "$work/display" || fail "the X server did not start"
   export DISPLAY=:$(head -n1 "$work/display")
