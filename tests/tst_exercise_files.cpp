@@ -31,6 +31,21 @@ QByteArray Read(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// The texts of the message boxes shown since the recorder was last cleared.
+QStringList Messages(const Tutorial& t) {
+  QStringList texts;
+  for (const auto& call : t.dialogs.calls)
+    if (call.kind == DialogCall::Message) texts << call.text;
+  return texts;
+}
+
+// Presses the save button; the messages of that press.
+QStringList Save(Tutorial& t) {
+  t.dialogs.Clear();
+  Click(Form35->SpeedButton2);
+  return Messages(t);
+}
+
 // A bad disk: reads of one source file fail with EIO once readLimit bytes of it are read, and
 // writes fail with ENOSPC once writeLimit bytes are written; without the kernel's copy the
 // plain reads and writes do the work.
@@ -122,24 +137,13 @@ class PipeRelease {
 Q_DECLARE_METATYPE(Holds)
 Q_DECLARE_METATYPE(Setup)
 
-class ExerciseFilesTest : public QObject {
+class ExerciseFilesTest : public QObject, ExerciseSandbox {
   Q_OBJECT
  private slots:
-  void init() {
-    QVERIFY(tree_.emplace().Ok());
-    QVERIFY(home_.emplace().isValid());
-    previousHome_ = qgetenv("HOME");
-    qputenv("HOME", home_->path().toLocal8Bit());
-    ExerciseFlags.fill(false);
-    SampleProgramFlags.fill(false);
-    kp::SetProgramStarter([](const QString&) { return true; });
-  }
+  void init() { QVERIFY(EnterSandbox()); }
   void cleanup() {
     kp::SetCopyCalls({});
-    kp::SetProgramStarter({});
-    qputenv("HOME", previousHome_);
-    home_.reset();
-    tree_.reset();
+    LeaveSandbox();
   }
 
   // Every report of the six copy routines, in order and letter for letter: a first press with no
@@ -235,19 +239,15 @@ class ExerciseFilesTest : public QObject {
     if (sample >= 0) Click(Form35->SampleButtons[std::size_t(sample)]);
     QStringList captions;  // of every box, all the application's title
     const auto press = [&] {
-      t.dialogs.Clear();
-      Click(Form35->SpeedButton2);
+      const QStringList messages = Save(t);
       for (const auto& call : t.dialogs.calls)
         if (call.caption != QStringLiteral("Келмора DELPHI")) captions << call.caption;
-      return Messages(t);
+      return messages;
     };
     QCOMPARE(press(), first);
     QCOMPARE(press(), second);
     QVERIFY(QDir(target).removeRecursively());
-    QVERIFY(QDir().mkpath(QFileInfo(home_->filePath(blocked)).path()));
-    QFile stone(home_->filePath(blocked));
-    QVERIFY(stone.open(QIODevice::WriteOnly));
-    stone.close();
+    QVERIFY(WriteFile(home_->filePath(blocked), {}));
     QCOMPARE(press(), noFolder);
     QVERIFY(QFileInfo(target).isDir() ? QDir(target).removeRecursively() : QFile::remove(target));
     QVERIFY(tree_->Remove(missing));
@@ -258,68 +258,52 @@ class ExerciseFilesTest : public QObject {
   void singleFileThenAlreadyThere() {
     Tutorial t;
     Pick(1, 3);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
-    QCOMPARE(Messages(t), QStringList({"Папка DELPHIFILES успешно создана",
-                                       "Файл  ARROWS.WMF создан в папке DELPHIFILES"}));
+    QCOMPARE(Save(t), QStringList({"Папка DELPHIFILES успешно создана",
+                                   "Файл  ARROWS.WMF создан в папке DELPHIFILES"}));
     QCOMPARE(t.dialogs.calls[0].caption, QStringLiteral("Келмора DELPHI"));
     QCOMPARE(Read(home_->filePath("DELPHIFILES/ARROWS.WMF")), Read(tree_->Path("files/ARROWS.WMF")));
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
-    QCOMPARE(Messages(t), QStringList{"Этот файл уже существует в папке DELPHIFILES"});
+    QCOMPARE(Save(t), QStringList{"Этот файл уже существует в папке DELPHIFILES"});
   }
 
   void buttonBitmapsAreCopiedAgainEachTime() {
     Tutorial t;
     Pick(3, 15);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
     QStringList expected{"Папка DELPHIFILES успешно создана", "Папка BUTTONS успешно создана"};
     for (int i = 1; i <= 18; ++i)
       expected << QStringLiteral("Файл  button%1.bmp создан в папке DELPHIFILES\\BUTTONS").arg(i, 3, 10, QLatin1Char('0'));
-    QCOMPARE(Messages(t), expected);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
-    QCOMPARE(Messages(t), expected.mid(2));
+    QCOMPARE(Save(t), expected);
+    QCOMPARE(Save(t), expected.mid(2));
     QVERIFY(QFile::exists(home_->filePath("DELPHIFILES/buttons/button018.bmp")));
   }
 
   void gifFilesOnASecondPress() {
     Tutorial t;
     Pick(3, 12);
-    Click(Form35->SpeedButton2);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
+    Save(t);
     QStringList expected{"Файл GIFImage.dcu уже существует в папке DELPHIFILES\\GIF",
                          "Файл Music.wav уже существует в папке DELPHIFILES\\GIF"};
     for (int i = 1; i <= 20; ++i)
       expected << QStringLiteral("Файл  %1.gif создан в папке DELPHIFILES\\GIF").arg(i, 3, 10, QLatin1Char('0'));
-    QCOMPARE(Messages(t), expected);
+    QCOMPARE(Save(t), expected);
   }
 
   void visualFilesSkipWhatIsThere() {
-    QVERIFY(QDir().mkpath(home_->filePath("DELPHIFILES/visual")));
-    QFile mine(home_->filePath("DELPHIFILES/visual/5.bmp"));
-    QVERIFY(mine.open(QIODevice::WriteOnly) && mine.write("pupil's own") > 0);
-    mine.close();
+    const QString mine = home_->filePath("DELPHIFILES/visual/5.bmp");
+    QVERIFY(WriteFile(mine, "pupil's own"));
     Tutorial t;
     Pick(4, 10);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
-    const QStringList messages = Messages(t);
+    const QStringList messages = Save(t);
     QCOMPARE(messages.size(), 20);
     QCOMPARE(messages[4], QStringLiteral("Файл 5.bmp уже существует в папке DELPHIFILES\\VISUAL"));
     QCOMPARE(messages[5], QStringLiteral("Файл  6.bmp создан в папке DELPHIFILES\\VISUAL"));
-    QCOMPARE(Read(mine.fileName()), QByteArray("pupil's own"));
+    QCOMPARE(Read(mine), QByteArray("pupil's own"));
   }
 
   void aMissingSourceIsReportedAndTheRestGoesOn() {
     QVERIFY(tree_->Remove("files/STOP.WMF"));
     Tutorial t;
     Pick(1, 9);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
-    QCOMPARE(Messages(t), QStringList({"Папка DELPHIFILES успешно создана", "Файл  CAR.WMF создан в папке DELPHIFILES",
+    QCOMPARE(Save(t), QStringList({"Папка DELPHIFILES успешно создана", "Файл  CAR.WMF создан в папке DELPHIFILES",
                                        "Файл  WOMEN.WMF создан в папке DELPHIFILES",
                                        "Ошибка при создании файла STOP.WMF"}));
     QVERIFY(!QFile::exists(home_->filePath("DELPHIFILES/STOP.WMF")));
@@ -328,48 +312,36 @@ class ExerciseFilesTest : public QObject {
   // A source that cannot be read never empties a copy the pupil already has.
   void aFailedCopyLeavesAnExistingTargetAlone() {
     QVERIFY(tree_->Remove("files/buttons/button001.bmp"));
-    QVERIFY(QDir().mkpath(home_->filePath("DELPHIFILES/buttons")));
-    QFile mine(home_->filePath("DELPHIFILES/buttons/button001.bmp"));
-    QVERIFY(mine.open(QIODevice::WriteOnly) && mine.write("kept") > 0);
-    mine.close();
+    const QString mine = home_->filePath("DELPHIFILES/buttons/button001.bmp");
+    QVERIFY(WriteFile(mine, "kept"));
     Tutorial t;
     Pick(3, 15);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
-    QCOMPARE(Messages(t).first(), QStringLiteral("Ошибка при создании файла button001.bmp"));
-    QCOMPARE(Read(mine.fileName()), QByteArray("kept"));
+    QCOMPARE(Save(t).first(), QStringLiteral("Ошибка при создании файла button001.bmp"));
+    QCOMPARE(Read(mine), QByteArray("kept"));
   }
 
   void aFolderThatCannotBeMade() {
-    QFile blocker(home_->filePath("DELPHIFILES"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(WriteFile(home_->filePath("DELPHIFILES"), {}));
     Tutorial t;
     Pick(1, 5);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
-    QCOMPARE(Messages(t), QStringList({"При создании папки DELPHIFILES произошла ошибка", "Ошибка при создании файла"}));
+    QCOMPARE(Save(t), QStringList({"При создании папки DELPHIFILES произошла ошибка", "Ошибка при создании файла"}));
   }
 
   void sampleArchiveOf415() {
     Tutorial t;
     Pick(4, 15);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);  // hidden until a sample: nothing
+    Save(t);  // hidden until a sample: nothing
     QVERIFY(t.dialogs.calls.empty());
     Click(Form35->SampleButtons[7]);  // Tetris
     Click(Form35->SpeedButton2);
     QCOMPARE(Messages(t), QStringList({"Папка DELPHIFILES успешно создана", "Папка SOURCE успешно создана",
                                        "Файл  Tetris.rar создан в папке DELPHIFILES\\SOURCE"}));
     QVERIFY(QFile::exists(home_->filePath("DELPHIFILES/source/Tetris.rar")));
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
-    QCOMPARE(Messages(t), QStringList{"Этот файл уже существует в папке DELPHIFILES\\SOURCE"});
+    QCOMPARE(Save(t), QStringList{"Этот файл уже существует в папке DELPHIFILES\\SOURCE"});
     // After a visit to the about box the choice is gone: the save copies nothing.
     Form35->Menu()->Find("N9")->Click();
     Click(Form35->Panel10);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
+    Save(t);
     QVERIFY(t.dialogs.calls.empty());
   }
 
@@ -554,18 +526,13 @@ class ExerciseFilesTest : public QObject {
   // read-only: that one is reported as failed and stays as it is, whoever runs the program.
   void aReadOnlyPupilFileIsKept() {
     const QString mine = home_->filePath("DELPHIFILES/buttons/button002.bmp");
-    QVERIFY(QDir().mkpath(QFileInfo(mine).path()));
-    QFile file(mine);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the pupil's own button") > 0);
-    file.close();
+    QVERIFY(WriteFile(mine, "the pupil's own button"));
     QCOMPARE(::chmod(QFile::encodeName(mine).constData(), 0444), 0);
     Tutorial t;
     Pick(3, 15);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
     QStringList expected = ButtonMessages(QStringLiteral("Файл  button%1.bmp создан в папке DELPHIFILES\\BUTTONS"));
     expected[1] = QStringLiteral("Ошибка при создании файла button002.bmp");
-    QCOMPARE(Messages(t), expected);
+    QCOMPARE(Save(t), expected);
     QCOMPARE(Read(mine), QByteArray("the pupil's own button"));
     QCOMPARE(QFileInfo(mine).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
@@ -581,29 +548,14 @@ class ExerciseFilesTest : public QObject {
     auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
     Tutorial t;
     Pick(1, 5);
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
-    QCOMPARE(Messages(t), QStringList{"Ошибка при создании файла"});
+    QCOMPARE(Save(t), QStringList{"Ошибка при создании файла"});
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList());
     unmount.dismiss();
     QCOMPARE(::umount2(mountPoint.constData(), MNT_DETACH), 0);  // room again
-    t.dialogs.Clear();
-    Click(Form35->SpeedButton2);
-    QCOMPARE(Messages(t), QStringList{"Файл  PARAL.BMP создан в папке DELPHIFILES"});
+    QCOMPARE(Save(t), QStringList{"Файл  PARAL.BMP создан в папке DELPHIFILES"});
     QCOMPARE(Read(home_->filePath("DELPHIFILES/PARAL.BMP")), Read(tree_->Path("files/PARAL.BMP")));
   }
-
- private:
-  static QStringList Messages(const Tutorial& t) {
-    QStringList texts;
-    for (const auto& call : t.dialogs.calls)
-      if (call.kind == DialogCall::Message) texts << call.text;
-    return texts;
-  }
-  std::optional<ContentTree> tree_;
-  std::optional<QTemporaryDir> home_;
-  QByteArray previousHome_;
 };
 
 QTEST_MAIN(ExerciseFilesTest)

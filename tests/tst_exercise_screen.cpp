@@ -43,23 +43,11 @@ QStringList ExpectedButtons(int set) {
 }
 }  // namespace
 
-class ExerciseScreenTest : public QObject {
+class ExerciseScreenTest : public QObject, ExerciseSandbox {
   Q_OBJECT
  private slots:
-  void init() {
-    QVERIFY(tree_.emplace().Ok());
-    ExerciseFlags.fill(false);
-    SampleProgramFlags.fill(false);
-    started_.clear();
-    kp::SetProgramStarter([this](const QString& path) {
-      started_ << path;
-      return true;
-    });
-  }
-  void cleanup() {
-    kp::SetProgramStarter({});
-    tree_.reset();
-  }
+  void init() { QVERIFY(EnterSandbox()); }
+  void cleanup() { LeaveSandbox(); }
 
   void designedState() {
     Tutorial t(false);
@@ -170,12 +158,12 @@ class ExerciseScreenTest : public QObject {
     Pick(2, 11);
     Click(Form35->BitBtn3);
     Click(Form35->BitBtn3);
-    QCOMPARE(started_, QStringList({"programs/prog2/upr11/Vostrel.exe", "programs/prog2/upr11/Vostrel.exe"}));
+    QCOMPARE(programs_->started, QStringList({"programs/prog2/upr11/Vostrel.exe", "programs/prog2/upr11/Vostrel.exe"}));
     QVERIFY(t.dialogs.calls.empty());
     Click(Form35->NavPanel);
     Pick(4, 15);
     Click(Form35->BitBtn3);
-    QCOMPARE(started_.last(), QStringLiteral("programs/prog4/upr15/Vostrel.exe"));
+    QCOMPARE(programs_->started.last(), QStringLiteral("programs/prog4/upr15/Vostrel.exe"));
   }
 
   // The real start: a program file of the tree, started by its path with no shell.
@@ -251,7 +239,7 @@ class ExerciseScreenTest : public QObject {
     QCOMPARE(Form35->SampleButtons[4]->text(), QStringLiteral("Snow"));
     Click(Form35->SampleButtons[4]);  // Snow
     Click(Form35->SampleButtons[5]);  // Lamp
-    QCOMPARE(started_, QStringList({"programs/prog4/upr15/Snow/Vostrel.exe", "programs/prog4/upr15/Lamp/Lamp.exe"}));
+    QCOMPARE(programs_->started, QStringList({"programs/prog4/upr15/Snow/Vostrel.exe", "programs/prog4/upr15/Lamp/Lamp.exe"}));
     for (std::size_t i = 0; i < 9; ++i) QCOMPARE(SampleProgramFlags[i], i == 5);
     QCOMPARE(Form35->Panel12->Caption(), QStringLiteral("LAMP.RAR"));
     QCOMPARE(Form35->Label6->Caption(), QStringLiteral("Папка С:\\DELPHIFILES\\SOURCE"));
@@ -301,7 +289,7 @@ class ExerciseScreenTest : public QObject {
     QVERIFY(!Form35->Timer1->Enabled());
     // The buttons already act for the new exercise.
     Click(Form35->BitBtn3);
-    QCOMPARE(started_.last(), QStringLiteral("programs/prog2/upr11/Vostrel.exe"));
+    QCOMPARE(programs_->started.last(), QStringLiteral("programs/prog2/upr11/Vostrel.exe"));
   }
 
   void missingInstructions() {
@@ -317,8 +305,6 @@ class ExerciseScreenTest : public QObject {
 
  private:
   static QString kp_Decode(const QByteArray& bytes);
-  std::optional<ContentTree> tree_;
-  QStringList started_;
 };
 
 #include "codepages.h"

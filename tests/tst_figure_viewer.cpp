@@ -11,58 +11,19 @@
 #include "frame.h"
 #include "harness.h"
 #include "picture_codecs.h"
+#include "pictures.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QtTest>
-#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <optional>
-
-#include <jpeglib.h>
 
 Q_DECLARE_METATYPE(ScreenId)
 
 namespace {
-QByteArray BmpBytes(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
-  return bytes;
-}
-
 QByteArray Bmp(QSize size, QColor colour) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(colour);
   return BmpBytes(image);
-}
-
-// Written with libjpeg itself, so that the suite needs no Qt JPEG plugin.
-QByteArray JpegBytes(const QImage& picture) {
-  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = JDIMENSION(rgb.width());
-  cinfo.image_height = JDIMENSION(rgb.height());
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 95, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<uchar*>(rgb.constScanLine(int(cinfo.next_scanline)));
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
-  std::free(out);
-  return bytes;
 }
 
 // A picture of its own for each figure: one hue, lighter to the right and paler downwards, so

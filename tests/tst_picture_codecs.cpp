@@ -1,4 +1,5 @@
 #include "picture_codecs.h"
+#include "pictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,57 +20,6 @@
 using kp::PictureKind;
 
 namespace {
-
-// Fixtures are written with libjpeg itself so that the suite needs no Qt
-// JPEG plugin. `pixel(x, y, out)` fills `components` samples.
-struct JpegOptions {
-    bool progressive = false;
-    bool arithmetic = false;
-    bool fullColour = false;  // 4:4:4 rather than libjpeg's 4:2:0
-    std::vector<jpeg_scan_info> scans;  // a scan script of its own, for a one-component picture
-};
-
-QByteArray EncodeJpeg(int width, int height, J_COLOR_SPACE space, int components,
-                      const std::function<void(int, int, unsigned char*)>& pixel,
-                      JpegOptions options = {})
-{
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = components;
-    cinfo.in_color_space = space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    if (options.fullColour)
-        cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
-    cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
-    if (options.progressive)
-        jpeg_simple_progression(&cinfo);
-    if (!options.scans.empty()) {
-        cinfo.scan_info = options.scans.data();
-        cinfo.num_scans = int(options.scans.size());
-    }
-    jpeg_start_compress(&cinfo, TRUE);
-    QByteArray row(width * components, '\0');
-    while (cinfo.next_scanline < cinfo.image_height) {
-        auto* samples = reinterpret_cast<unsigned char*>(row.data());
-        for (int x = 0; x < width; ++x)
-            pixel(x, static_cast<int>(cinfo.next_scanline), samples + x * components);
-        JSAMPROW rows[] = {samples};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray result(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
-    std::free(out);
-    return result;
-}
 
 // 32x16: left half red, right half blue.
 QByteArray TwoColourJpeg()
@@ -154,15 +104,6 @@ QByteArray PhotoJpeg(QSize size, bool progressive)
         p[1] = static_cast<unsigned char>(c.green());
         p[2] = static_cast<unsigned char>(c.blue());
     }, {.progressive = progressive});
-}
-
-QByteArray BmpBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
 }
 
 // A bitmap as Windows programs write it, by hand: a plain info header, `depth` 24 or 8 bits, for

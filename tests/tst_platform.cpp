@@ -9,8 +9,8 @@
 #include "paths.h"
 #include "content_writers.h"
 #include "harness.h"
+#include "pictures.h"
 
-#include <QBuffer>
 #include <QImageWriter>
 #include <QtTest>
 #include <cerrno>
@@ -18,20 +18,6 @@
 #include <cstring>
 
 namespace {
-QByteArray BmpBytes(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
-  return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 // An animated GIF as the sample tree has them.
 QByteArray AnimatedGif() {
   auto gif = kc::MakeAnimatedGif(u"xmages\\logo\\flag.gif");

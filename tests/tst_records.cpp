@@ -145,28 +145,11 @@ bool NotTicked(const TForm* form) {
 }
 }  // namespace
 
-class RecordsTest : public QObject {
+class RecordsTest : public QObject, ExerciseSandbox {
   Q_OBJECT
  private slots:
-  void init() {
-    QVERIFY(tree_.emplace().Ok());
-    QVERIFY(home_.emplace().isValid());
-    previousHome_ = qgetenv("HOME");
-    qputenv("HOME", home_->path().toLocal8Bit());
-    ExerciseFlags.fill(false);
-    SampleProgramFlags.fill(false);
-    started_.clear();
-    kp::SetProgramStarter([this](const QString& path) {
-      started_ << path;
-      return true;
-    });
-  }
-  void cleanup() {
-    kp::SetProgramStarter({});
-    qputenv("HOME", previousHome_);
-    home_.reset();
-    tree_.reset();
-  }
+  void init() { QVERIFY(EnterSandbox()); }
+  void cleanup() { LeaveSandbox(); }
 
   // Each window as created at start-up, then what showing it the pupil's way changes: one run
   // of the tutorial, each window recorded at its first showing.
@@ -448,12 +431,12 @@ class RecordsTest : public QObject {
                      .arg(tick)
                      .arg(flags(), Form35->Timer1->Enabled() ? QStringLiteral("running") : QStringLiteral("stopped"));
       }
-      started_.clear();
+      programs_->started.clear();
       Click(Child<TBitBtn>(Form35, "BitBtn3"));
       Click(Child<TBitBtn>(Form35, "BitBtn5"));
       Settle();
       lines << QStringLiteral("  starts %1  listing %2")
-                   .arg(started_.isEmpty() ? QStringLiteral("nothing") : WindowsPath(started_.join(QLatin1Char(' '))),
+                   .arg(programs_->started.isEmpty() ? QStringLiteral("nothing") : WindowsPath(programs_->started.join(QLatin1Char(' '))),
                         AboutBox3->Visible() ? WindowsPath(AboutBox3->RichEdit1->FileName()) : QStringLiteral("none shown"));
       AboutBox3->Close();
       for (TPanel* button : ShownFigureButtons(Form35)) {
@@ -466,11 +449,11 @@ class RecordsTest : public QObject {
       if (save->isVisible()) press(id + QLatin1Char(' ') + Quoted(fileLabel->Caption()));
       if (samples->isVisible()) {
         for (TBitBtn* sample : InReadingOrder<TBitBtn>(samples, [](const TBitBtn*) { return true; })) {
-          started_.clear();
+          programs_->started.clear();
           Click(sample);
           Settle();
           lines << QStringLiteral("  sample %1 %2: starts %3  %4")
-                       .arg(sample->objectName(), Quoted(sample->text()), WindowsPath(started_.join(QLatin1Char(' '))),
+                       .arg(sample->objectName(), Quoted(sample->text()), WindowsPath(programs_->started.join(QLatin1Char(' '))),
                             saveControls());
           press(id + QStringLiteral(" after ") + Quoted(sample->text()));
         }
@@ -483,12 +466,6 @@ class RecordsTest : public QObject {
                          records::CompareWithFixture(QStringLiteral("materials"), materials);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
   }
-
- private:
-  std::optional<ContentTree> tree_;
-  std::optional<QTemporaryDir> home_;
-  QByteArray previousHome_;
-  QStringList started_;
 };
 
 QTEST_MAIN(RecordsTest)

@@ -186,29 +186,31 @@ class MenuBarStyle : public QProxyStyle {
 
 // --- clicks -----------------------------------------------------------------------------------
 
-void TClickable::Pressed(QMouseEvent* event, QWidget*) {
+void TClickable::mousePressEvent(QMouseEvent* event) {
   armed_ = event->button() == Qt::LeftButton;
 }
 
-void TClickable::Released(QMouseEvent* event, QWidget* self) {
-  const bool fire = armed_ && event->button() == Qt::LeftButton && self->rect().contains(event->position().toPoint());
+void TClickable::mouseReleaseEvent(QMouseEvent* event) {
+  const bool fire = armed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   armed_ = false;
-  if (fire && self->isEnabled()) Dispatch(OnClick, self);
+  if (fire && isEnabled()) Dispatch(OnClick, this);
+}
+
+TCaptionedControl::TCaptionedControl(QWidget* parent, const char* name, const char* caption, const FontSpec& font,
+                                     TAlignment alignment)
+    : TClickable(parent), caption_(Utf8(caption)), fontColor_(font.color), alignment_(alignment) {
+  setObjectName(Utf8(name));
+  setFont(MakeFont(font));
 }
 
 // --- TPanel -----------------------------------------------------------------------------------
 
 TPanel::TPanel(QWidget* parent, const PanelSpec& spec)
-    : QWidget(parent),
-      caption_(Utf8(spec.caption)),
+    : TCaptionedControl(parent, spec.name, spec.caption, spec.font, spec.alignment),
       color_(spec.color),
-      fontColor_(spec.font.color),
       outer_(spec.outer),
-      inner_(spec.inner),
-      alignment_(spec.alignment) {
-  setObjectName(Utf8(spec.name));
+      inner_(spec.inner) {
   setGeometry(spec.left, spec.top, spec.width, spec.height);
-  setFont(MakeFont(spec.font));
   // Panels are focused only by the program (as a form's active control), never by a key.
   setFocusPolicy(Qt::NoFocus);
 }
@@ -237,15 +239,10 @@ void TPanel::paintEvent(QPaintEvent*) {
 // --- TLabel -----------------------------------------------------------------------------------
 
 TLabel::TLabel(QWidget* parent, const LabelSpec& spec)
-    : QWidget(parent),
-      caption_(Utf8(spec.caption)),
-      fontColor_(spec.font.color),
+    : TCaptionedControl(parent, spec.name, spec.caption, spec.font, spec.alignment),
       autoSize_(spec.width == 0),
       wordWrap_(spec.wordWrap),
-      alignment_(spec.alignment),
       designedWidth_(spec.width) {
-  setObjectName(Utf8(spec.name));
-  setFont(MakeFont(spec.font));
   move(spec.left, spec.top);
   Fit();
 }
@@ -302,7 +299,7 @@ QImage FirstGifFrame(const QByteArray& data, kp::GifPlayback playback) {
 }  // namespace
 
 TImage::TImage(QWidget* parent, const ImageSpec& spec)
-    : QWidget(parent),
+    : TClickable(parent),
       stretch_(spec.stretch),
       center_(spec.center),
       proportional_(spec.proportional),

@@ -23,14 +23,28 @@ enum class TBevelCut { bvNone, bvLowered, bvRaised };
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // Fires OnClick through the application's dispatcher when a press and release land on the widget.
-class TClickable {
+class TClickable : public QWidget {
  public:
+  explicit TClickable(QWidget* parent) : QWidget(parent) {}
   TNotifyEvent OnClick;
  protected:
-  void Pressed(QMouseEvent* event, QWidget* self);
-  void Released(QMouseEvent* event, QWidget* self);
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
  private:
   bool armed_ = false;
+};
+
+// A clickable control that draws its own caption, in its font and the font's colour.
+class TCaptionedControl : public TClickable {
+ public:
+  TCaptionedControl(QWidget* parent, const char* name, const char* caption, const FontSpec& font, TAlignment alignment);
+  QString Caption() const { return caption_; }
+  TColor FontColor() const { return fontColor_; }
+  TAlignment Alignment() const { return alignment_; }
+ protected:
+  QString caption_;
+  TColor fontColor_;
+  TAlignment alignment_;
 };
 
 struct PanelSpec {
@@ -44,27 +58,20 @@ struct PanelSpec {
   TAlignment alignment = TAlignment::taCenter;
 };
 
-class TPanel : public QWidget, public TClickable {
+class TPanel : public TCaptionedControl {
   Q_OBJECT
  public:
   TPanel(QWidget* parent, const PanelSpec& spec);
-  QString Caption() const { return caption_; }
   void SetCaption(const QString& caption);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
-  TColor FontColor() const { return fontColor_; }
   TBevelCut BevelOuter() const { return outer_; }
   TBevelCut BevelInner() const { return inner_; }
-  TAlignment Alignment() const { return alignment_; }
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override { Pressed(e, this); }
-  void mouseReleaseEvent(QMouseEvent* e) override { Released(e, this); }
  private:
-  QString caption_;
-  TColor color_, fontColor_;
+  TColor color_;
   TBevelCut outer_, inner_;
-  TAlignment alignment_;
 };
 
 struct LabelSpec {
@@ -77,26 +84,18 @@ struct LabelSpec {
   TAlignment alignment = TAlignment::taLeftJustify;
 };
 
-class TLabel : public QWidget, public TClickable {
+class TLabel : public TCaptionedControl {
   Q_OBJECT
  public:
   TLabel(QWidget* parent, const LabelSpec& spec);
-  QString Caption() const { return caption_; }
   void SetCaption(const QString& caption);
-  TColor FontColor() const { return fontColor_; }
   bool AutoSize() const { return autoSize_; }
   bool WordWrap() const { return wordWrap_; }
-  TAlignment Alignment() const { return alignment_; }
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override { Pressed(e, this); }
-  void mouseReleaseEvent(QMouseEvent* e) override { Released(e, this); }
  private:
   void Fit();
-  QString caption_;
-  TColor fontColor_;
   bool autoSize_, wordWrap_;
-  TAlignment alignment_;
   int designedWidth_;
 };
 
@@ -128,7 +127,7 @@ struct ImageSpec {
   const char* resource = "";  // a picture stored with the form (Qt resource path)
 };
 
-class TImage : public QWidget, public TClickable {
+class TImage : public TClickable {
   Q_OBJECT
  public:
   TImage(QWidget* parent, const ImageSpec& spec);
@@ -151,8 +150,6 @@ class TImage : public QWidget, public TClickable {
   bool Transparent() const { return transparent_; }
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override { Pressed(e, this); }
-  void mouseReleaseEvent(QMouseEvent* e) override { Released(e, this); }
  private:
   void SetStill(QImage image, bool key);  // key: a bitmap, keyed here when transparent
   const QImage& Shown();

@@ -4,9 +4,7 @@
 # screen switch or a failed load the next figure opens where the pupil last dragged it.
 program=$1 tree=$2
 source "$(dirname "$0")/xenv.sh"
-start_desktop
-start_program "$program" "$tree"
-within 90 shown "$start_screen" || fail "no start screen"
+start_tutorial "$program" "$tree"
 open_exercise 1 1
 
 viewer=""

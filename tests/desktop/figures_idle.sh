@@ -5,9 +5,7 @@
 # both programs busy and the pointer frozen.
 program=$1 tree=$2
 source "$(dirname "$0")/xenv.sh"
-start_desktop
-start_program "$program" "$tree"
-within 90 shown "$start_screen" || fail "no start screen"
+start_tutorial "$program" "$tree"
 open_exercise 2 11
 
 viewer_shown() { shown "$1" && frame_of "$(window_of "$1")" >/dev/null; }

@@ -3,9 +3,7 @@
 # so Space no longer presses "ЗАПУСК ПРОГРАММЫ", the last button the pupil pressed.
 program=$1 tree=$2
 source "$(dirname "$0")/xenv.sh"
-start_desktop
-start_program "$program" "$tree"
-within 90 shown "$start_screen" || fail "no start screen"
+start_tutorial "$program" "$tree"
 example="Обработка двумерного массива"
 end_example() {
   local win pid

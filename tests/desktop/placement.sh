@@ -4,11 +4,8 @@
 # screen and the exit question's frame is centred on the work area.
 program=$1 tree=$2
 source "$(dirname "$0")/xenv.sh"
-start_desktop
-start_program "$program" "$tree"
-within 90 shown "$start_screen" || fail "no start screen"
-home=$(window_of "$start_screen")
-within 30 frame_of "$home" >/dev/null || fail "the start screen has no frame"
+start_tutorial "$program" "$tree"
+framed_start_screen
 read -r fx fy fw fh <<<"$(frame_of "$home")"
 [ "$fx $fy" = "$(centred_frame "$fw" "$fh")" ] ||
   fail "the start screen's frame $fx $fy ${fw}x$fh is not centred on the work area $(work_area)"

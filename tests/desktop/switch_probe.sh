@@ -7,11 +7,8 @@ program=$1 tree=$2 probe=${4:-none}
 source "$(dirname "$0")/xenv.sh"
 need "$probe" "the test build's pixel_probe"
 desktop_colour=ff00ff
-start_desktop
-start_program "$program" "$tree"
-within 90 shown "$start_screen" || fail "no start screen"
-home=$(window_of "$start_screen")
-within 30 frame_of "$home" >/dev/null || fail "the start screen has no frame"
+start_tutorial "$program" "$tree"
+framed_start_screen
 read -r cx cy cw ch <<<"$(client_of "$home")"
 x=$((cx + cw / 2)) y=$((cy + ch / 2))
 

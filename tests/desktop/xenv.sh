@@ -110,6 +110,19 @@ start_program() {
   pids+=($program_pid)
 }
 
+# A fresh desktop with PROGRAM started in a copy of the content tree TREE, once its start screen
+# is shown.
+start_tutorial() {
+  start_desktop
+  start_program "$1" "$2"
+  within 90 shown "$start_screen" || fail "no start screen"
+}
+# Sets home to the start screen's window once the window manager has framed it.
+framed_start_screen() {
+  home=$(window_of "$start_screen")
+  within 30 frame_of "$home" >/dev/null || fail "the start screen has no frame"
+}
+
 # Whether the program's sound has started: SDL's audio device runs a thread of that name.
 sound_started() { grep -qs '^SDLAudio' /proc/"$program_pid"/task/*/comm; }
 

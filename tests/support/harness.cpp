@@ -1,5 +1,8 @@
 #include "harness.h"
 #include "Kelmora.h"
+#include "KelTop03.h"
+#include "frame.h"
+#include "processes.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -64,12 +67,45 @@ bool ContentTree::Remove(const QString& relative) {
   return QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
 }
 
-bool ContentTree::Write(const QString& relative, const QByteArray& bytes) {
-  const QString path = Path(relative);
+bool ContentTree::Write(const QString& relative, const QByteArray& bytes) { return WriteFile(Path(relative), bytes); }
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   QFile::remove(path);
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+PrivateHome::PrivateHome() : previous_(qgetenv("HOME")) {
+  if (isValid()) qputenv("HOME", path().toLocal8Bit());
+}
+
+PrivateHome::~PrivateHome() { qputenv("HOME", previous_); }
+
+ProgramRecorder::ProgramRecorder() {
+  kp::SetProgramStarter([this](const QString& path) {
+    started << path;
+    return true;
+  });
+}
+
+ProgramRecorder::~ProgramRecorder() { kp::SetProgramStarter({}); }
+
+void ForgetExercises() {
+  ExerciseFlags.fill(false);
+  SampleProgramFlags.fill(false);
+}
+
+bool ExerciseSandbox::EnterSandbox() {
+  ForgetExercises();
+  programs_.emplace();
+  return tree_.emplace().Ok() && home_.emplace().isValid();
+}
+
+void ExerciseSandbox::LeaveSandbox() {
+  programs_.reset();
+  home_.reset();
+  tree_.reset();
 }
 
 Tutorial::Tutorial(bool showMainForm) : app_(std::make_unique<TApplication>()) {

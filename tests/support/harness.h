@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
+#include <optional>
 
 struct RecordedDialog {
   DialogCall::Kind kind;
@@ -46,6 +47,42 @@ class ContentTree {
 
 // The sample tree the build generated.
 QString GeneratedTree();
+
+// Writes BYTES to PATH anew, making its folders: a link standing there is replaced, not written
+// through.
+bool WriteFile(const QString& path, const QByteArray& bytes);
+
+// A temporary folder made the home folder, where "C:\DELPHIFILES" lies; the previous home comes
+// back with its end.
+class PrivateHome : public QTemporaryDir {
+ public:
+  PrivateHome();
+  ~PrivateHome();
+ private:
+  QByteArray previous_;
+};
+
+// Records the programs the tutorial starts, by path, instead of starting them.
+class ProgramRecorder {
+ public:
+  ProgramRecorder();
+  ~ProgramRecorder();
+  QStringList started;
+};
+
+// No exercise chosen and no sample program of 4:15 started, as when the program starts.
+void ForgetExercises();
+
+// What the suites of the exercises run each test in: a private copy of the content tree, a home
+// folder of its own, no exercise chosen yet, and the programs the tutorial starts recorded.
+class ExerciseSandbox {
+ protected:
+  bool EnterSandbox();
+  void LeaveSandbox();
+  std::optional<ContentTree> tree_;
+  std::optional<PrivateHome> home_;
+  std::optional<ProgramRecorder> programs_;
+};
 
 // The tutorial started as at start-up: title, twelve windows, the main form shown.
 class Tutorial {
