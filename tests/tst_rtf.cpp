@@ -1,4 +1,3 @@
-#include "clocks.h"
 #include "codepages.h"
 #include "content_writers.h"
 #include "controls.h"
@@ -35,9 +34,50 @@ QFont TestFont()
     return font;
 }
 
-kp::RtfResult Load(const QByteArray& rtf, QTextDocument& doc)
+kp::RtfResult Load(const QByteArray& rtf, QTextDocument& doc, kp::RtfWork* work = nullptr)
 {
-    return kp::ReadRtf(rtf, doc, TestFont());
+    return kp::ReadRtf(rtf, doc, TestFont(), work);
+}
+
+// What the reader counts, by name, to hold each count to a bound.
+struct Counted {
+    const char* name;
+    qint64 kp::RtfWork::*count;
+};
+constexpr Counted kCounted[] = {
+    {"tokens", &kp::RtfWork::tokens},           {"scanned", &kp::RtfWork::scanned},
+    {"pieces", &kp::RtfWork::pieces},           {"blocks", &kp::RtfWork::blocks},
+    {"charFormats", &kp::RtfWork::charFormats}, {"blockFormats", &kp::RtfWork::blockFormats},
+    {"tableSteps", &kp::RtfWork::tableSteps},
+};
+
+qint64 FormatCount(const QTextDocument& doc)
+{
+    return doc.allFormats().size();
+}
+
+// All the reader's steps, with the formats of the document, whose store Qt searches whenever a
+// format is set: a reading that does not end, or goes quadratic, shows in this number.
+qint64 Steps(const kp::RtfWork& work, const QTextDocument& doc)
+{
+    qint64 steps = FormatCount(doc);
+    for (const Counted& c : kCounted)
+        steps += work.*c.count;
+    return steps;
+}
+
+QString Described(const kp::RtfWork& work)
+{
+    QStringList parts;
+    for (const Counted& c : kCounted)
+        parts += u"%1 %2"_s.arg(QLatin1StringView(c.name)).arg(work.*c.count);
+    return parts.join(u", "_s);
+}
+
+// However malformed, an input costs the reader a few steps for each of its bytes.
+bool WithinSteps(const kp::RtfWork& work, const QTextDocument& doc, qsizetype bytes)
+{
+    return Steps(work, doc) <= 16 * qint64(bytes) + 256;
 }
 
 // Format of the character at `pos`.
@@ -226,7 +266,8 @@ private slots:
     void randomInput();
     void largeDocumentIsLinear();
     void manyFontsAreBounded();
-    void loadTimeGrowsLinearly();
+    void workGrowsLinearly_data();
+    void workGrowsLinearly();
     void looksLikeRtf_data();
     void looksLikeRtf();
     void doubleByteText_data();
@@ -1016,9 +1057,10 @@ void TstRtf::robustness()
     QFETCH(QString, text);
 
     QTextDocument doc;
-    const std::int64_t start = ThreadCpuMs();
-    const kp::RtfResult result = Load(data, doc);
-    QVERIFY2(ThreadCpuMs() - start < 5000, "reading took too long");
+    kp::RtfWork work;
+    const kp::RtfResult result = Load(data, doc, &work);
+    QVERIFY2(WithinSteps(work, doc, data.size()),
+             qPrintable(u"%1 bytes took %2 steps: %3"_s.arg(data.size()).arg(Steps(work, doc)).arg(Described(work))));
     QCOMPARE(result.ok, ok);
     if (!text.isNull())
         QCOMPARE(doc.toPlainText(), text);
@@ -1039,9 +1081,11 @@ void TstRtf::randomInput()
                 data.append(char(rng.bounded(256)));
         }
         QTextDocument doc;
-        const std::int64_t start = ThreadCpuMs();
-        const kp::RtfResult result = Load(data, doc);
-        QVERIFY2(ThreadCpuMs() - start < 5000, qPrintable(u"round %1"_s.arg(round)));
+        kp::RtfWork work;
+        const kp::RtfResult result = Load(data, doc, &work);
+        QVERIFY2(WithinSteps(work, doc, data.size()),
+                 qPrintable(u"round %1: %2 bytes took %3 steps: %4"_s.arg(round).arg(data.size())
+                                .arg(Steps(work, doc)).arg(Described(work))));
         QCOMPARE(result.ok, kp::LooksLikeRtf(data));
     }
 }
@@ -1060,11 +1104,16 @@ void TstRtf::largeDocumentIsLinear()
     rtf += "}";
 
     QTextDocument doc;
-    const std::int64_t start = ThreadCpuMs();
-    QVERIFY(Load(rtf, doc).ok);
-    // A reader that is quadratic anywhere takes minutes on a megabyte.
-    const std::int64_t ms = ThreadCpuMs() - start;
-    QVERIFY2(ms < 5000, qPrintable(u"%1 ms"_s.arg(ms)));
+    kp::RtfWork work;
+    QVERIFY(Load(rtf, doc, &work).ok);
+    // A reader that is quadratic anywhere goes over a megabyte's bytes many times, or hands the
+    // document more for each paragraph the more there are, or makes formats for each.
+    const QString described = Described(work) + u", formats %1"_s.arg(FormatCount(doc));
+    QVERIFY2(work.tokens <= rtf.size() / 2, qPrintable(described));
+    QVERIFY2(work.scanned >= rtf.size() && work.scanned <= 6 * rtf.size(), qPrintable(described));
+    QVERIFY2(work.pieces <= 8 * paragraphs && work.blocks <= 2 * paragraphs + 8, qPrintable(described));
+    QVERIFY2(work.charFormats <= 8 && work.blockFormats <= 2 && FormatCount(doc) <= 16, qPrintable(described));
+    QCOMPARE(work.tableSteps, 0);
     QCOMPARE(doc.blockCount(), paragraphs);
     QCOMPARE(doc.lastBlock().text(), u"Привет, world textЖ\tend of a longer line of plain text"_s);
 }
@@ -1104,39 +1153,63 @@ void TstRtf::manyFontsAreBounded()
     QCOMPARE(FormatAt(many, 12000).fontFamilies().toStringList(), TestFont().families());
 }
 
-void TstRtf::loadTimeGrowsLinearly()
+void TstRtf::workGrowsLinearly_data()
 {
-    // Four times the paragraphs may cost a little more than four times as long (the document's
-    // own block tree is logarithmic), but nowhere near the sixteen of a quadratic step.
-    const auto document = [](int paragraphs) {
-        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251 ";
-        rtf.reserve(rtf.size() + paragraphs * 12 + 1);
-        for (int i = 0; i < paragraphs; ++i)
-            rtf += (i % 2 ? "\\'e4\\'e0\\par\n" : "{\\b x}\\par\n");
-        return rtf + "}";
+    // Documents made of one unit written many times over.
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<bool>("formatsFixed");  // the document's formats do not grow with it
+
+    QTest::newRow("paragraphs") << QByteArray("{\\b x}\\par\n\\'e4\\'e0\\par\n") << true;
+    QTest::newRow("one paragraph of bytes and characters") << QByteArray("\\'e4\\'e0 \\u1046?x\\~") << true;
+    QTest::newRow("runs of alternating formats") << QByteArray("{\\b x}{\\i\\cf1 y}z\\line ") << true;
+    QTest::newRow("paragraphs of alternating formats")
+        << QByteArray("\\pard\\qc\\li360 a\\par\\pard\\sb120 b\\par\n") << true;
+    QTest::newRow("table rows with merged cells")
+        << QByteArray("\\trowd\\cellx1000\\clmgf\\cellx2000\\clmrg\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row\n")
+        << true;
+    QTest::newRow("rows of other edges each")
+        << QByteArray("\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1500\\intbl b\\cell\\row\n") << true;
+    QTest::newRow("rows written flat") << QByteArray("\\intbl a\\cell b\\cell\\row\n") << true;
+    QTest::newRow("nested tables")
+        << QByteArray("\\trowd\\cellx4000\\pard\\intbl\\itap2 x\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}"
+                      "\\itap1\\cell\\row\n")
+        << false;  // each table is a frame of its own
+    QTest::newRow("pictures")
+        << QByteArray("{\\pict\\pngblip\\picwgoal15\\pichgoal15 " + PngHex(QImage(1, 1, QImage::Format_RGB32)) + "}\n")
+        << false;  // each picture's format names it
+}
+
+// Four times the units take at most four times each counted step (and a few more), where a
+// step repeated over what came before takes sixteen; formats are made once for each state.
+void TstRtf::workGrowsLinearly()
+{
+    QFETCH(QByteArray, unit);
+    QFETCH(bool, formatsFixed);
+    const auto read = [&](int n, QTextDocument& doc, kp::RtfWork& work) {
+        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251 " + unit.repeated(n) + "}";
+        QVERIFY(Load(rtf, doc, &work).ok);
+        QVERIFY2(work.scanned >= rtf.size(), qPrintable(Described(work)));  // every byte is read
     };
-    const auto timeToLoad = [](const QByteArray& rtf) {
-        QTextDocument doc;
-        const std::int64_t start = ThreadCpuNs();
-        return Load(rtf, doc).ok ? qint64(ThreadCpuNs() - start) : qint64(-1);
-    };
-    const QByteArray small = document(50000);
-    const QByteArray large = document(200000);
-    qint64 smallTime = std::numeric_limits<qint64>::max();
-    qint64 largeTime = std::numeric_limits<qint64>::max();
-    double ratio = 0;
-    // processor time, and a second try keeping the faster time of each, ride out a busy machine
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        smallTime = std::min(smallTime, timeToLoad(small));
-        largeTime = std::min(largeTime, timeToLoad(large));
-        QVERIFY(smallTime > 0 && largeTime > 0);
-        ratio = double(largeTime) / double(smallTime);
-        if (ratio < 6.0)
-            break;
-    }
-    QVERIFY2(ratio < 6.0, qPrintable(u"50k paragraphs %1 ms, 200k %2 ms: ratio %3"_s.arg(smallTime / 1000000)
-                                         .arg(largeTime / 1000000)
-                                         .arg(ratio, 0, 'f', 2)));
+    constexpr int kUnits = 500;
+    QTextDocument small;
+    QTextDocument large;
+    kp::RtfWork few;
+    kp::RtfWork many;
+    read(kUnits, small, few);
+    read(4 * kUnits, large, many);
+    const QString described = u"%1 units: %2, formats %3; four times as many: %4, formats %5"_s.arg(kUnits)
+                                  .arg(Described(few))
+                                  .arg(FormatCount(small))
+                                  .arg(Described(many))
+                                  .arg(FormatCount(large));
+    QVERIFY2(few.tokens >= kUnits, qPrintable(described));
+    for (const Counted& c : kCounted)
+        QVERIFY2(many.*c.count <= 4 * (few.*c.count) + 64,
+                 qPrintable(u"%1 in %2"_s.arg(QLatin1StringView(c.name), described)));
+    QVERIFY2(FormatCount(large) <= 4 * FormatCount(small) + 64, qPrintable(described));
+    QVERIFY2(many.charFormats == few.charFormats && many.blockFormats == few.blockFormats, qPrintable(described));
+    if (formatsFixed)
+        QVERIFY2(FormatCount(large) == FormatCount(small), qPrintable(described));
 }
 
 void TstRtf::looksLikeRtf_data()

@@ -24,7 +24,7 @@ bool LooksLikeRtf(QByteArrayView data)
     return RtfStart(data) >= 0;
 }
 
-RtfResult ReadRtf(QByteArrayView data, QTextDocument& doc, const QFont& defaultFont)
+RtfResult ReadRtf(QByteArrayView data, QTextDocument& doc, const QFont& defaultFont, RtfWork* work)
 {
     const qsizetype start = RtfStart(data);
     if (start < 0)
@@ -32,8 +32,9 @@ RtfResult ReadRtf(QByteArrayView data, QTextDocument& doc, const QFont& defaultF
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     QString warning;
+    RtfWork uncounted;
     {
-        rtf::Reader reader(data, doc, defaultFont);
+        rtf::Reader reader(data, doc, defaultFont, work ? *work : uncounted);
         warning = reader.run(start);
     }
     doc.setUndoRedoEnabled(undo);

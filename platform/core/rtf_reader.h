@@ -34,6 +34,18 @@ struct RtfResult {
     QString error;
 };
 
+// The steps one reading took, counted where the reader takes them, so that a test can hold
+// the reader to its linear cost in work rather than in time, which the machine decides.
+struct RtfWork {
+    qint64 tokens = 0;        // braces, control words and symbols, pieces of plain text
+    qint64 scanned = 0;       // bytes and characters walked: the tokenizer's, and each later pass's over the text
+    qint64 pieces = 0;        // pieces of text and pictures handed to the document
+    qint64 blocks = 0;        // paragraphs begun, and formats set on the paragraph written in
+    qint64 charFormats = 0;   // character formats made for the reader's states
+    qint64 blockFormats = 0;  // paragraph formats made
+    qint64 tableSteps = 0;    // rows and cells gone over, and cells merged, to lay tables out on their grids
+};
+
 // Replaces the document's whole content with the RTF's text, formats, tables and PNG/JPEG
 // pictures (added as image resources named "rtfimage:N"). Text without \f or \fs takes the
 // family or size of `defaultFont`. When the document has a text width (QTextDocument::
@@ -41,7 +53,7 @@ struct RtfResult {
 // Pictures are decoded at the size they are shown (\picwgoal, \pichgoal, \picscalex, ...), never
 // larger than they were drawn, within kRtfPicturePixels. Undo history is dropped. If the data is
 // not RTF the document is left untouched and ok is false. Linear in the input size; never
-// recurses on nesting.
-RtfResult ReadRtf(QByteArrayView data, QTextDocument& doc, const QFont& defaultFont);
+// recurses on nesting. With `work`, what the reading took is added to it.
+RtfResult ReadRtf(QByteArrayView data, QTextDocument& doc, const QFont& defaultFont, RtfWork* work = nullptr);
 
 }  // namespace kp

@@ -1,6 +1,7 @@
 #include "document_builder.h"
 
 #include "codepages.h"
+#include "rtf_reader.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,10 +17,11 @@ namespace {
 
 // Keeps out what QTextDocument treats as structure or cannot hold: C0 controls but tab,
 // paragraph separators, frame markers, object replacement characters, lone surrogates.
-void Sanitize(QString& s)
+void Sanitize(QString& s, RtfWork& work)
 {
     QChar* d = s.data();
     const qsizetype n = s.size();
+    work.scanned += n;
     qsizetype w = 0;
     for (qsizetype r = 0; r < n; ++r) {
         char16_t c = d[r].unicode();
@@ -62,8 +64,9 @@ void SetFamilies(QTextCharFormat& f, const QStringList& families)
 
 QTextBlockFormat Formats::block(const ParaState& ps)
 {
-    if (blockCacheValid_ && ps == blockKey_)
-        return blockCache_;
+    // paragraphs alternate between a handful of formats too, a table's cells and the text around them
+    if (const auto it = blocks_.constFind(ps); it != blocks_.cend())
+        return *it;
     static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     QTextBlockFormat f;
     f.setAlignment(kAlign[ps.align & 3]);
@@ -73,9 +76,10 @@ QTextBlockFormat Formats::block(const ParaState& ps)
     f.setTextIndent(ps.first / 15.0);
     f.setTopMargin(ps.before / 15.0);
     f.setBottomMargin(ps.after / 15.0);
-    blockCache_ = f;
-    blockKey_ = ps;
-    blockCacheValid_ = true;
+    ++work_.blockFormats;
+    if (blocks_.size() >= kCacheSize)
+        blocks_.clear();
+    blocks_.insert(ps, f);
     return f;
 }
 
@@ -116,6 +120,7 @@ QTextCharFormat Formats::character(const CharState& cs)
         f.setAnchor(true);
         f.setAnchorHref(tables_.links[size_t(cs.link)]);
     }
+    ++work_.charFormats;
     if (chars_.size() >= kCacheSize)
         chars_.clear();
     chars_.insert(cs, f);
@@ -134,8 +139,10 @@ qreal TextWidth(const QTextDocument& doc)
 
 }  // namespace
 
-DocumentBuilder::DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies)
-    : doc_(doc), textWidth_(TextWidth(doc)), cur_(&doc), docOut_(cur_, tables.colors, textWidth_), formats_(tables, std::move(defaultFamilies))
+DocumentBuilder::DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies,
+                                 RtfWork& work)
+    : doc_(doc), work_(work), textWidth_(TextWidth(doc)), cur_(&doc), docOut_(cur_, tables.colors, textWidth_, work),
+      formats_(tables, std::move(defaultFamilies), work)
 {
 }
 
@@ -158,6 +165,7 @@ void DocumentBuilder::end()
 void DocumentBuilder::text(const Group& g, const unsigned char* s, qsizetype len, int cp)
 {
     enterDepth(g, g.para.tableDepth());
+    work_.scanned += len;
     qsizetype i = 0;
     while (i < len) {
         qsizetype j = i;
@@ -271,6 +279,7 @@ void DocumentBuilder::prepareRun(const Group& g)
     }
     if (pendingCells_ > 0) {
         decodeBytes();
+        work_.scanned += pendingCells_;
         runText_.append(QString(pendingCells_, QLatin1Char('\t')));
         pendingCells_ = 0;
     }
@@ -284,6 +293,7 @@ void DocumentBuilder::appendBytes(const Group& g, const unsigned char* s, qsizet
     if (!runBytes_.isEmpty() && cp != runBytesCp_)
         decodeBytes();
     runBytesCp_ = cp;
+    work_.scanned += len;
     runBytes_.append(reinterpret_cast<const char*>(s), len);
 }
 
@@ -292,6 +302,7 @@ void DocumentBuilder::character(const Group& g, char32_t c)
     enterDepth(g, g.para.tableDepth());
     prepareRun(g);
     decodeBytes();
+    ++work_.scanned;
     if (c > 0xFFFF) {
         runText_.append(QChar(QChar::highSurrogate(c)));
         runText_.append(QChar(QChar::lowSurrogate(c)));
@@ -304,6 +315,7 @@ void DocumentBuilder::decodeBytes()
 {
     if (runBytes_.isEmpty())
         return;
+    work_.scanned += runBytes_.size();
     runText_.append(DecodeCodePage(runBytesCp_, runBytes_));
     runBytes_.resize(0);
 }
@@ -313,7 +325,7 @@ void DocumentBuilder::flushRun(const Group& g)
     decodeBytes();
     if (runText_.isEmpty())
         return;
-    Sanitize(runText_);
+    Sanitize(runText_, work_);
     if (!runText_.isEmpty()) {
         ensureBlock(g);
         applyBlockFormat(g);

@@ -35,11 +35,12 @@ struct DocumentTables {
     int generation = 0;
 };
 
-// Character and block formats for the reader's states: one format for each distinct state.
+// Character and block formats for the reader's states: one format for each distinct state,
+// each one made counted in `work`.
 class Formats {
 public:
-    Formats(DocumentTables& tables, QStringList defaultFamilies)
-        : tables_(tables), defaultFamilies_(std::move(defaultFamilies))
+    Formats(DocumentTables& tables, QStringList defaultFamilies, RtfWork& work)
+        : tables_(tables), defaultFamilies_(std::move(defaultFamilies)), work_(work)
     {
     }
 
@@ -49,19 +50,19 @@ public:
 private:
     DocumentTables& tables_;
     QStringList defaultFamilies_;
-    QTextBlockFormat blockCache_;
-    ParaState blockKey_;
-    bool blockCacheValid_ = false;
+    RtfWork& work_;
     static constexpr qsizetype kCacheSize = 4096;
+    QHash<ParaState, QTextBlockFormat> blocks_;
     QHash<CharState, QTextCharFormat> chars_;
     int generation_ = -1;
 };
 
 // Writes the text as it comes. A paragraph inside a table goes into the recording of its cell;
-// a table is written when a paragraph outside it comes, or the document ends.
+// a table is written when a paragraph outside it comes, or the document ends. Its passes over
+// the text, and what it hands to the document, are counted in `work`.
 class DocumentBuilder {
 public:
-    DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies);
+    DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies, RtfWork& work);
     ~DocumentBuilder();
 
     // Empties the document; what follows reaches its layout as one change, at end().
@@ -118,6 +119,7 @@ private:
     void applyBlockFormat(const Group& g);
 
     QTextDocument& doc_;
+    RtfWork& work_;
     qreal textWidth_;
     QTextCursor cur_;
     CursorOutput docOut_;

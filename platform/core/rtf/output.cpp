@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include "rtf_reader.h"
 #include "table.h"
 
 #include <QTextCursor>
@@ -15,32 +16,38 @@ void SetDistinctHash(QTextFormat& format, const QString& key)
 
 void CursorOutput::insertText(const QString& text, const QTextCharFormat& format)
 {
+    ++work_.pieces;
+    work_.scanned += text.size();
     cursor_.insertText(text, format);
 }
 
 void CursorOutput::insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars)
 {
+    ++work_.blocks;
     cursor_.insertBlock(block, chars);
 }
 
 void CursorOutput::setBlockFormat(const QTextBlockFormat& format)
 {
+    ++work_.blocks;
     cursor_.setBlockFormat(format);
 }
 
 void CursorOutput::setBlockCharFormat(const QTextCharFormat& format)
 {
+    ++work_.blocks;
     cursor_.setBlockCharFormat(format);
 }
 
 void CursorOutput::insertImage(const QTextImageFormat& format)
 {
+    ++work_.pieces;
     cursor_.insertImage(format);
 }
 
 void CursorOutput::insertTable(std::unique_ptr<TableModel> table, bool freshBlock)
 {
-    WriteTable(*table, cursor_, colors_, maxWidth_, freshBlock);
+    WriteTable(*table, cursor_, colors_, maxWidth_, freshBlock, work_);
 }
 
 // ---- a recording

@@ -14,6 +14,10 @@
 
 class QTextCursor;
 
+namespace kp {
+struct RtfWork;
+}
+
 namespace kp::rtf {
 
 class ColorTable;
@@ -41,12 +45,12 @@ protected:
     ~Output() = default;
 };
 
-// Writes at a cursor of the document, which moves along. Tables are made no wider than
-// `maxWidth` pixels, when it is above 0.
+// Writes at a cursor of the document, which moves along, counting what it hands over in
+// `work`. Tables are made no wider than `maxWidth` pixels, when it is above 0.
 class CursorOutput final : public Output {
 public:
-    CursorOutput(QTextCursor& cursor, const ColorTable& colors, qreal maxWidth)
-        : cursor_(cursor), colors_(colors), maxWidth_(maxWidth)
+    CursorOutput(QTextCursor& cursor, const ColorTable& colors, qreal maxWidth, RtfWork& work)
+        : cursor_(cursor), colors_(colors), maxWidth_(maxWidth), work_(work)
     {
     }
 
@@ -61,6 +65,7 @@ private:
     QTextCursor& cursor_;
     const ColorTable& colors_;
     qreal maxWidth_;
+    RtfWork& work_;
 };
 
 // Keeps what it is given, to hand it on later to another output in the same order.

@@ -1,6 +1,7 @@
 #include "reader.h"
 
 #include "codepages.h"
+#include "rtf_reader.h"
 
 #include <QFont>
 
@@ -17,8 +18,9 @@ QStringList DefaultFamilies(const QFont& font)
 
 }  // namespace
 
-Reader::Reader(QByteArrayView data, QTextDocument& doc, const QFont& font)
-    : tokenizer_(data, *this), builder_(doc, tables_, DefaultFamilies(font)), pictures_(builder_.textWidth())
+Reader::Reader(QByteArrayView data, QTextDocument& doc, const QFont& font, RtfWork& work)
+    : work_(work), tokenizer_(data, *this, work), builder_(doc, tables_, DefaultFamilies(font), work),
+      pictures_(builder_.textWidth())
 {
     defaultChar_.halfPoints = font.pointSizeF() > 0 ? std::clamp(qRound(font.pointSizeF() * 2), 2, 3276) : 24;
 }
@@ -378,6 +380,9 @@ int Reader::nestedDepth()
 
 void Reader::text(const unsigned char* s, qsizetype len)
 {
+    // the document builder counts its own passes; a table, a picture or a field's reader walks its text once
+    if (top().dest != Dest::Normal)
+        work_.scanned += len;
     switch (top().dest) {
     case Dest::Normal:
         if (!top().ch.hidden)

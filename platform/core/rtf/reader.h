@@ -20,7 +20,8 @@ namespace kp::rtf {
 
 class Reader final : private TokenSink {
 public:
-    Reader(QByteArrayView data, QTextDocument& doc, const QFont& font);
+    // What the reading takes is added to `work`.
+    Reader(QByteArrayView data, QTextDocument& doc, const QFont& font, RtfWork& work);
 
     // Reads the document from its root group at `start`; returns a warning, or empty.
     QString run(qsizetype start);
@@ -51,6 +52,7 @@ private:
     void tablesChanged();
     void setDocCodePage(int cp);
 
+    RtfWork& work_;
     Tokenizer tokenizer_;
     CharState defaultChar_;
     DocumentTables tables_;

@@ -101,6 +101,11 @@ struct ParaState {
     int tableDepth() const { return depth > 0 ? depth : inTable ? 1 : 0; }
 };
 
+inline size_t qHash(const ParaState& ps, size_t seed = 0)
+{
+    return qHashMulti(seed, ps.align, ps.left, ps.right, ps.first, ps.before, ps.after, ps.inTable, ps.depth);
+}
+
 struct Group {
     CharState ch;
     ParaState para;

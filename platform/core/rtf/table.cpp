@@ -1,6 +1,7 @@
 #include "table.h"
 
 #include "color_table.h"
+#include "rtf_reader.h"
 
 #include <QTextCursor>
 #include <QTextTable>
@@ -181,11 +182,14 @@ std::vector<int> Edges(const TableRow& row)
 // of unrelated edges would otherwise make a grid of rows times all their cells).
 class Grid {
 public:
+    explicit Grid(RtfWork& work) : work_(work) {}
+
     bool add(const TableRow& row)
     {
         const std::vector<int> edges = Edges(row);
         std::vector<int> merged;
         std::ranges::set_union(edges_, edges, std::back_inserter(merged));
+        work_.tableSteps += qsizetype(edges_.size() + edges.size());
         const qsizetype columns = qsizetype(merged.size()) - 1;
         const qsizetype cells = cells_ + qsizetype(row.cells.size());
         if (rows_ > 0 && (columns > kMaxTableColumns || (rows_ + 1) * columns > 4 * cells + 64))
@@ -200,6 +204,7 @@ public:
     int column(int edge) const { return int(std::ranges::lower_bound(edges_, edge) - edges_.begin()); }
 
 private:
+    RtfWork& work_;
     std::vector<int> edges_;
     qsizetype cells_ = 0;
     qsizetype rows_ = 0;
@@ -269,7 +274,7 @@ QColor Shading(const CellDef& def, const ColorTable& colors)
 }
 
 // The cells of rows [first, last) placed on the grid, merges followed.
-std::vector<Placed> Place(std::vector<TableRow>& rows, size_t first, size_t last, const Grid& grid)
+std::vector<Placed> Place(std::vector<TableRow>& rows, size_t first, size_t last, const Grid& grid, RtfWork& work)
 {
     std::vector<Placed> placed;
     const int columns = int(grid.edges().size()) - 1;
@@ -278,6 +283,7 @@ std::vector<Placed> Place(std::vector<TableRow>& rows, size_t first, size_t last
         TableRow& row = rows[r];
         const std::vector<int> edges = Edges(row);
         const size_t rowStart = placed.size();
+        work.tableSteps += qsizetype(row.cells.size()) + columns;
         for (size_t i = 0; i < row.cells.size(); ++i) {
             const CellDef& def = row.def.cells[i];
             const int a = grid.column(edges[i]);
@@ -319,7 +325,7 @@ std::vector<Placed> Place(std::vector<TableRow>& rows, size_t first, size_t last
 }
 
 void WriteGrid(std::vector<TableRow>& rows, size_t first, size_t last, const Grid& grid, QTextCursor& cursor,
-               const ColorTable& colors, qreal maxWidth)
+               const ColorTable& colors, qreal maxWidth, RtfWork& work)
 {
     const std::vector<int>& edges = grid.edges();
     const int columns = int(edges.size()) - 1;
@@ -345,7 +351,7 @@ void WriteGrid(std::vector<TableRow>& rows, size_t first, size_t last, const Gri
     format.setColumnWidthConstraints(widths);
     SetDistinctHash(format, key);
 
-    std::vector<Placed> placed = Place(rows, first, last, grid);
+    std::vector<Placed> placed = Place(rows, first, last, grid, work);
     QTextTable* table = cursor.insertTable(int(last - first), columns, format);
     // A merge moves every cell of the table once per row it spans. Past a budget linear in the
     // table's size the cells stay apart, each with its own text.
@@ -357,6 +363,7 @@ void WriteGrid(std::vector<TableRow>& rows, size_t first, size_t last, const Gri
         budget -= cell.rows * cells;
         if (budget < 0)
             break;
+        work.tableSteps += cell.rows * cells;
         table->mergeCells(cell.row, cell.column, cell.rows, cell.columns);
     }
     // the cells are found before any is filled: what goes into them leaves the grid alone
@@ -367,6 +374,7 @@ void WriteGrid(std::vector<TableRow>& rows, size_t first, size_t last, const Gri
     const int lastRow = int(last - first) - 1;
     for (size_t k = 0; k < placed.size(); ++k) {
         const Placed& cell = placed[k];
+        ++work.tableSteps;
         const RowDef& rowDef = rows[first + size_t(cell.row)].def;
         QTextTableCell& target = targets[k];
         QTextTableCellFormat f = target.format().toTableCellFormat();
@@ -394,7 +402,7 @@ void WriteGrid(std::vector<TableRow>& rows, size_t first, size_t last, const Gri
         // a table nested in the cell may be as wide as the cell's text
         const qreal inner = (edges[size_t(cell.column + cell.columns)] - edges[size_t(cell.column)]) * scale - 2 * padding;
         QTextCursor at = target.firstCursorPosition();
-        CursorOutput out(at, colors, std::max<qreal>(1, inner));
+        CursorOutput out(at, colors, std::max<qreal>(1, inner), work);
         bool any = false;
         for (Recording* content : cell.contents) {
             if (!content->hasContent())
@@ -411,12 +419,14 @@ void WriteGrid(std::vector<TableRow>& rows, size_t first, size_t last, const Gri
 }
 
 // The row's cells between tabs, as one paragraph; the cursor is left in an empty block after it.
-void WriteFlat(TableRow& row, QTextCursor& cursor, const ColorTable& colors, qreal maxWidth, bool freshBlock)
+void WriteFlat(TableRow& row, QTextCursor& cursor, const ColorTable& colors, qreal maxWidth, bool freshBlock,
+               RtfWork& work)
 {
     if (!freshBlock)
         cursor.insertBlock();
-    CursorOutput out(cursor, colors, maxWidth);
+    CursorOutput out(cursor, colors, maxWidth, work);
     for (size_t i = 0; i < row.cells.size(); ++i) {
+        ++work.tableSteps;
         if (i > 0)
             cursor.insertText(QStringLiteral("\t"));
         row.cells[i].replay(out);
@@ -427,22 +437,23 @@ void WriteFlat(TableRow& row, QTextCursor& cursor, const ColorTable& colors, qre
 
 }  // namespace
 
-void WriteTable(TableModel& table, QTextCursor& cursor, const ColorTable& colors, qreal maxWidth, bool freshBlock)
+void WriteTable(TableModel& table, QTextCursor& cursor, const ColorTable& colors, qreal maxWidth, bool freshBlock,
+                RtfWork& work)
 {
     std::vector<TableRow>& rows = table.rows;
     size_t r = 0;
     while (r < rows.size()) {
         if (!Fits(rows[r])) {
-            WriteFlat(rows[r], cursor, colors, maxWidth, freshBlock);
+            WriteFlat(rows[r], cursor, colors, maxWidth, freshBlock, work);
             freshBlock = true;
             ++r;
             continue;
         }
-        Grid grid;
+        Grid grid(work);
         size_t end = r;
         while (end < rows.size() && Fits(rows[end]) && grid.add(rows[end]))
             ++end;
-        WriteGrid(rows, r, end, grid, cursor, colors, maxWidth);
+        WriteGrid(rows, r, end, grid, cursor, colors, maxWidth, work);
         freshBlock = true;
         r = end;
     }

@@ -93,7 +93,9 @@ struct TableModel {
 };
 
 // Writes the rows at the cursor, which is left in an empty block after them. A table wider than
-// `maxWidth` pixels (when above 0) has its columns narrowed in proportion, to fit.
-void WriteTable(TableModel& table, QTextCursor& cursor, const ColorTable& colors, qreal maxWidth, bool freshBlock);
+// `maxWidth` pixels (when above 0) has its columns narrowed in proportion, to fit. The steps of
+// laying it out, and what is written, are counted in `work`.
+void WriteTable(TableModel& table, QTextCursor& cursor, const ColorTable& colors, qreal maxWidth, bool freshBlock,
+                RtfWork& work);
 
 }  // namespace kp::rtf

@@ -35,6 +35,8 @@ bool Tokenizer::run(qsizetype start, const Group& root)
     stack_.reserve(64);
     stack_.push_back(root);
     while (pos_ < n_) {
+        const qsizetype from = pos_;
+        ++work_.tokens;
         switch (p_[pos_]) {
         case '{':
             ++pos_;
@@ -46,8 +48,10 @@ bool Tokenizer::run(qsizetype start, const Group& root)
             ++pos_;
             star_ = false;
             skip_ = 0;
-            if (closeGroup())
+            if (closeGroup()) {
+                ++work_.scanned;
                 return true;
+            }
             break;
         case '\\':
             ++pos_;
@@ -61,6 +65,7 @@ bool Tokenizer::run(qsizetype start, const Group& root)
             plainText();
             break;
         }
+        work_.scanned += pos_ - from;
     }
     return false;
 }
@@ -116,8 +121,11 @@ void Tokenizer::plainText()
     if (len == 0)
         return;
     // "{\* \foo": tolerate a space between the marker and its destination
-    if (star_ && std::any_of(s, s + len, [](unsigned char c) { return c != ' '; }))
-        star_ = false;
+    if (star_) {
+        work_.scanned += len;
+        if (std::any_of(s, s + len, [](unsigned char c) { return c != ' '; }))
+            star_ = false;
+    }
     sink_.text(s, len);
 }
 

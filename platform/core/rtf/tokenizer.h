@@ -11,6 +11,10 @@
 
 #include <vector>
 
+namespace kp {
+struct RtfWork;
+}
+
 namespace kp::rtf {
 
 class TokenSink {
@@ -36,8 +40,8 @@ protected:
 
 class Tokenizer {
 public:
-    Tokenizer(QByteArrayView data, TokenSink& sink)
-        : p_(reinterpret_cast<const unsigned char*>(data.data())), n_(data.size()), sink_(sink)
+    Tokenizer(QByteArrayView data, TokenSink& sink, RtfWork& work)
+        : p_(reinterpret_cast<const unsigned char*>(data.data())), n_(data.size()), sink_(sink), work_(work)
     {
     }
 
@@ -65,6 +69,7 @@ private:
     qsizetype n_;
     qsizetype pos_ = 0;
     TokenSink& sink_;
+    RtfWork& work_;
 
     std::vector<Group> stack_;
     qsizetype excess_ = 0;  // groups opened beyond kRtfMaxGroupDepth
