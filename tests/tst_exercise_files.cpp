@@ -9,6 +9,7 @@
 #include "processes.h"
 
 #include <QtTest>
+#include <atomic>
 #include <functional>
 #include <fcntl.h>
 #include <memory>
@@ -56,11 +57,17 @@ struct Faults {
   bool kernelCopy = true;
 };
 
-kp::CopyCalls FaultyCalls(const Faults& faults) {
+// What a copy asked of the calls: how many it made, and the bytes they wrote.
+struct CopyTally {
+  qint64 calls = 0;
+  qint64 written = 0;
+};
+
+kp::CopyCalls FaultyCalls(const Faults& faults, std::shared_ptr<CopyTally> tally = std::make_shared<CopyTally>()) {
   struct State {
     Faults faults;
+    std::shared_ptr<CopyTally> tally;
     kp::CopyCalls real = kp::RealCopyCalls();
-    qint64 written = 0;
     // How much may be read from fd now; 0 when the next read fails.
     size_t Readable(int fd, size_t length) const {
       if (faults.readLimit < 0) return length;
@@ -69,37 +76,41 @@ kp::CopyCalls FaultyCalls(const Faults& faults) {
       return size_t(qBound<qint64>(0, faults.readLimit - ::lseek(fd, 0, SEEK_CUR), qint64(length)));
     }
     size_t Writable(size_t length) const {
-      return faults.writeLimit < 0 ? length : size_t(qBound<qint64>(0, faults.writeLimit - written, qint64(length)));
+      return faults.writeLimit < 0 ? length
+                                   : size_t(qBound<qint64>(0, faults.writeLimit - tally->written, qint64(length)));
     }
     static ssize_t Fail(int error) {
       errno = error;
       return -1;
     }
     ssize_t Done(ssize_t n) {
-      if (n > 0) written += n;
+      if (n > 0) tally->written += n;
       return n;
     }
   };
-  auto s = std::make_shared<State>(State{.faults = faults});
+  auto s = std::make_shared<State>(State{.faults = faults, .tally = std::move(tally)});
   return {.copyRange = [s](int from, int to, size_t length) -> ssize_t {
+            ++s->tally->calls;
             if (!s->faults.kernelCopy) return State::Fail(ENOSYS);
             const size_t n = std::min(s->Readable(from, length), s->Writable(length));
             if (n == 0) return State::Fail(s->Readable(from, length) == 0 ? EIO : ENOSPC);
             return s->Done(s->real.copyRange(from, to, n));
           },
           .read = [s](int fd, void* buffer, size_t length) -> ssize_t {
+            ++s->tally->calls;
             const size_t n = s->Readable(fd, length);
             return n == 0 ? State::Fail(EIO) : s->real.read(fd, buffer, n);
           },
           .write = [s](int fd, const void* buffer, size_t length) -> ssize_t {
+            ++s->tally->calls;
             const size_t n = s->Writable(length);
             return n == 0 ? State::Fail(ENOSPC) : s->Done(s->real.write(fd, buffer, n));
           },
           .sync = {}};
 }
 
-// Where a copy for ever would stop.
-constexpr qint64 kEndless = 1024 * 1024;
+// Where a copy for ever would stop: well beyond all that one press copies.
+constexpr qint64 kEndless = 16 * 1024 * 1024;
 
 // What a target holds after a press.
 enum class Holds { Nothing, PupilsCopy, Source };
@@ -116,20 +127,27 @@ QStringList ButtonMessages(const QString& text) {
 }
 
 // Opens the pipe for writing after a while, so that a copy stuck in open() comes free and the
-// test fails on its time instead of hanging. The while is well beyond the press's time limit,
-// which is generous in turn: a busy machine may be slow, a copy stuck in open() waits for ever.
+// test fails on the reader it freed instead of hanging. An open for writing that does not wait
+// finds a reader only where one has the pipe open; the while is long, so that a copy that only
+// looked at the pipe has let go of it by then, and one that opened it to read waits for ever.
 class PipeRelease {
  public:
   explicit PipeRelease(const QString& path)
-      : thread_([path = QFile::encodeName(path)](std::stop_token stop) {
+      : thread_([this, path = QFile::encodeName(path)](std::stop_token stop) {
           for (int waited = 0; !stop.stop_requested(); waited += 10) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (waited < 20000) continue;
             const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0) {
+              ++freed_;
+              ::close(fd);
+            }
           }
         }) {}
+  // Readers it found holding the pipe open.
+  int Freed() const { return freed_; }
  private:
+  std::atomic<int> freed_ = 0;
   std::jthread thread_;
 };
 }  // namespace
@@ -479,12 +497,16 @@ class ExerciseFilesTest : public QObject, ExerciseSandbox {
 
     Tutorial t;
     Pick(series, number);
-    kp::SetCopyCalls(FaultyCalls(faults));
+    const auto tally = std::make_shared<CopyTally>();
+    kp::SetCopyCalls(FaultyCalls(faults, tally));
     t.dialogs.Clear();
-    QElapsedTimer clock;
-    clock.start();
     Click(Form35->SpeedButton2);
-    QVERIFY2(clock.elapsed() < 10000, "the press must not hang");
+    // The press gives up on what it cannot copy whole: a few calls for each of its files (18 at
+    // the most), never a source that does not end written on until the disk is full, nor an
+    // open() left waiting on a pipe.
+    QVERIFY2(tally->calls <= 8 * 18 && tally->written < kEndless,
+             qPrintable(QStringLiteral("%1 calls wrote %2 bytes").arg(tally->calls).arg(tally->written)));
+    if (release) QCOMPARE(release->Freed(), 0);
     QCOMPARE(Messages(t), firstPress);
     QCOMPARE(Read(targetPath), holds(afterFirst));
     QCOMPARE(leftovers(), QStringList());
