@@ -270,10 +270,8 @@ private slots:
     void workGrowsLinearly();
     void looksLikeRtf_data();
     void looksLikeRtf();
-    void doubleByteText_data();
-    void doubleByteText();
-    void shapes_data();
-    void shapes();
+    void readsAs_data();
+    void readsAs();
     void wordReportShapes();
 
     void decodeBytes_data();
@@ -285,8 +283,6 @@ private slots:
     void encodeUnmappable();
     void charsetCodePages_data();
     void charsetCodePages();
-    void fontCharsetText_data();
-    void fontCharsetText();
     void doubleByteCodePages_data();
     void doubleByteCodePages();
     void doubleByteBrokenPairs();
@@ -1236,131 +1232,167 @@ void TstRtf::looksLikeRtf()
     QCOMPARE(kp::LooksLikeRtf(data), rtf);
 }
 
-void TstRtf::doubleByteText_data()
-{
-    QTest::addColumn<QByteArray>("rtf");
-    QTest::addColumn<QString>("text");
+namespace {
 
-    QTest::newRow("932 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg932 \'93\'fa\'96\'7b})") << u"日本"_s;
-    QTest::newRow("932 through fcharset128")
+// The bytes drawn in a font of that charset.
+QByteArray InFontOfCharset(int charset, const char* bytes)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset" + QByteArray::number(charset) + " Face;}}\\f0 " + bytes
+        + "}";
+}
+
+void DoubleByteTextRows()
+{
+    QTest::newRow("double-byte: 932 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg932 \'93\'fa\'96\'7b})") << u"日本"_s;
+    QTest::newRow("double-byte: 932 through fcharset128")
         << QByteArray(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset128 MS Mincho;}}\f0 \'82\'a0\'82\'a2})")
         << u"あい"_s;
-    QTest::newRow("932 trail byte written raw") << QByteArray(R"({\rtf1\ansicpg932 \'83A})") << u"ア"_s;
-    QTest::newRow("932 trail byte written as an escaped backslash")
+    QTest::newRow("double-byte: 932 trail byte written raw") << QByteArray(R"({\rtf1\ansicpg932 \'83A})") << u"ア"_s;
+    QTest::newRow("double-byte: 932 trail byte written as an escaped backslash")
         << QByteArray(R"({\rtf1\ansicpg932 \'83\\})") << u"ソ"_s;
-    QTest::newRow("932 trail byte written as an escaped brace")
+    QTest::newRow("double-byte: 932 trail byte written as an escaped brace")
         << QByteArray(R"({\rtf1\ansicpg932 \'96\{})") << u"本"_s;
-    QTest::newRow("932 raw lead and trail bytes") << QByteArray("{\\rtf1\\ansicpg932 \x82\xa0\x82\xa2}") << u"あい"_s;
-    QTest::newRow("932 raw pair whose trail byte is a backslash")
+    QTest::newRow("double-byte: 932 raw lead and trail bytes") << QByteArray("{\\rtf1\\ansicpg932 \x82\xa0\x82\xa2}") << u"あい"_s;
+    QTest::newRow("double-byte: 932 raw pair whose trail byte is a backslash")
         << QByteArray("{\\rtf1\\ansicpg932 \x95\\\x8e\xa6}") << u"表示"_s;
-    QTest::newRow("950 raw pair whose trail byte is a backslash")
+    QTest::newRow("double-byte: 950 raw pair whose trail byte is a backslash")
         << QByteArray("{\\rtf1\\ansicpg950 \xa5\\\xa4\xa4}") << u"功中"_s;
-    QTest::newRow("raw lead byte at the end of the data") << QByteArray("{\\rtf1\\ansicpg932 a\x95") << u"a\uFFFD"_s;
-    QTest::newRow("936 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg936 \'c4\'e3\'ba\'c3})") << u"你好"_s;
-    QTest::newRow("936 through fcharset134")
+    QTest::newRow("double-byte: raw lead byte at the end of the data") << QByteArray("{\\rtf1\\ansicpg932 a\x95") << u"a\uFFFD"_s;
+    QTest::newRow("double-byte: 936 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg936 \'c4\'e3\'ba\'c3})") << u"你好"_s;
+    QTest::newRow("double-byte: 936 through fcharset134")
         << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0\fcharset134 SimSun;}}\f0 \'c4\'e3\'ba\'c3})") << u"你好"_s;
-    QTest::newRow("949 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg949 \'c7\'d1\'b1\'b9})") << u"한국"_s;
-    QTest::newRow("949 through fcharset129")
+    QTest::newRow("double-byte: 949 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg949 \'c7\'d1\'b1\'b9})") << u"한국"_s;
+    QTest::newRow("double-byte: 949 through fcharset129")
         << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0\fcharset129 Gulim;}}\f0 \'c7\'d1\'b1\'b9})") << u"한국"_s;
-    QTest::newRow("950 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg950 \'a4\'a4\'a4\'e5})") << u"中文"_s;
-    QTest::newRow("950 through fcharset136")
+    QTest::newRow("double-byte: 950 through ansicpg") << QByteArray(R"({\rtf1\ansi\ansicpg950 \'a4\'a4\'a4\'e5})") << u"中文"_s;
+    QTest::newRow("double-byte: 950 through fcharset136")
         << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0\fcharset136 MingLiU;}}\f0 \'a4\'a4\'a5\\})") << u"中功"_s;
-    QTest::newRow("ASCII between pairs") << QByteArray(R"({\rtf1\ansicpg936 a\'c4\'e3 b\'ba\'c3c})") << u"a你 b好c"_s;
-    QTest::newRow("Russian and Japanese fonts side by side")
+    QTest::newRow("double-byte: ASCII between pairs") << QByteArray(R"({\rtf1\ansicpg936 a\'c4\'e3 b\'ba\'c3c})") << u"a你 b好c"_s;
+    QTest::newRow("double-byte: Russian and Japanese fonts side by side")
         << QByteArray(R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}{\f1\fcharset128 MS Gothic;}})"
                       R"(\f0\'e4\'e0 \f1\'93\'fa\f0  \'e4\'e0})")
         << u"да 日 да"_s;
-    QTest::newRow("\\uc2 skips a double-byte fallback")
+    QTest::newRow("double-byte: \\uc2 skips a double-byte fallback")
         << QByteArray(R"({\rtf1\ansicpg932\uc2\u26085\'93\'fa\u26412\'96\'7b!})") << u"日本!"_s;
-    QTest::newRow("\\uc2 skips a raw Shift-JIS fallback")
+    QTest::newRow("double-byte: \\uc2 skips a raw Shift-JIS fallback")
         << QByteArray("{\\rtf1\\ansicpg932\\uc2\\u26085 \x93\xfa\\u26412 \x96\x7b!}") << u"日本!"_s;
-    QTest::newRow("raw fallback right after the parameter")
+    QTest::newRow("double-byte: raw fallback right after the parameter")
         << QByteArray("{\\rtf1\\ansicpg932\\uc2\\u26085\x93\xfa x}") << u"日 x"_s;
-    QTest::newRow("raw fallback whose trail byte is a backslash")
+    QTest::newRow("double-byte: raw fallback whose trail byte is a backslash")
         << QByteArray("{\\rtf1\\ansicpg932\\uc2\\u34920 \x95\\ x}") << u"表 x"_s;
-    QTest::newRow("raw fallback in a Japanese font")
+    QTest::newRow("double-byte: raw fallback in a Japanese font")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\uc2\\u26085 \x93\xfa\\u34920 \x95\\x}")
         << u"日表x"_s;
-    QTest::newRow("raw fallback across a line break")
+    QTest::newRow("double-byte: raw fallback across a line break")
         << QByteArray("{\\rtf1\\ansicpg932\\uc2\\u26085 \x93\r\n\xfax}") << u"日x"_s;
-    QTest::newRow("raw fallback ends with its group")
+    QTest::newRow("double-byte: raw fallback ends with its group")
         << QByteArray("{\\rtf1\\ansicpg932{\\uc2\\u26085 \x93\xfa}x}") << u"日x"_s;
-    QTest::newRow("\\uc1 ASCII fallback in a double-byte document")
+    QTest::newRow("double-byte: \\uc1 ASCII fallback in a double-byte document")
         << QByteArray(R"({\rtf1\ansicpg936\uc1\u1046?\'c4\'e3})") << u"Ж你"_s;
-    QTest::newRow("lone lead byte at the end") << QByteArray(R"({\rtf1\ansicpg932 a\'82})") << u"a\uFFFD"_s;
-    QTest::newRow("lone lead byte before a group") << QByteArray(R"({\rtf1\ansicpg932 a\'82{\b b}c})")
+    QTest::newRow("double-byte: lone lead byte at the end") << QByteArray(R"({\rtf1\ansicpg932 a\'82})") << u"a\uFFFD"_s;
+    QTest::newRow("double-byte: lone lead byte before a group") << QByteArray(R"({\rtf1\ansicpg932 a\'82{\b b}c})")
                                                    << u"a\uFFFDbc"_s;
-    QTest::newRow("lone lead byte before \\par") << QByteArray(R"({\rtf1\ansicpg932 \'82\par b})") << u"\uFFFD\nb"_s;
-    QTest::newRow("lead byte before a space") << QByteArray(R"({\rtf1\ansicpg949 \'c7 b})") << u"\uFFFD b"_s;
-    QTest::newRow("lead byte before \\u") << QByteArray(R"({\rtf1\ansicpg950 \'a4\u1046?x})") << u"\uFFFDЖx"_s;
-    QTest::newRow("lead byte before a font change")
+    QTest::newRow("double-byte: lone lead byte before \\par") << QByteArray(R"({\rtf1\ansicpg932 \'82\par b})") << u"\uFFFD\nb"_s;
+    QTest::newRow("double-byte: lead byte before a space") << QByteArray(R"({\rtf1\ansicpg949 \'c7 b})") << u"\uFFFD b"_s;
+    QTest::newRow("double-byte: lead byte before \\u") << QByteArray(R"({\rtf1\ansicpg950 \'a4\u1046?x})") << u"\uFFFDЖx"_s;
+    QTest::newRow("double-byte: lead byte before a font change")
         << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset128 A;}{\f1\fcharset204 B;}}\f0\'82\f1\'e4})") << u"\uFFFDд"_s;
 }
 
-void TstRtf::doubleByteText()
+void ShapeRows()
 {
-    QFETCH(QByteArray, rtf);
-    QFETCH(QString, text);
-    ReadsAs(rtf, text);
-}
-
-void TstRtf::shapes_data()
-{
-    QTest::addColumn<QByteArray>("rtf");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("properties in \\shpinst")
+    QTest::newRow("shape: properties in \\shpinst")
         << QByteArray(R"({\rtf1 a{\shp{\shpinst\shpleft0{\sp{\sn fFilled}{\sv 0}}{\sp{\sn shapeType}{\sv 202}}}}b})")
         << u"ab"_s;
-    QTest::newRow("properties in \\*\\shpinst")
+    QTest::newRow("shape: properties in \\*\\shpinst")
         << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fFilled}{\sv 0}}}}b})") << u"ab"_s;
-    QTest::newRow("properties right in \\shp") << QByteArray(R"({\rtf1 a{\shp{\sp{\sn fLine}{\sv 1}}}b})") << u"ab"_s;
-    QTest::newRow("group shape")
+    QTest::newRow("shape: properties right in \\shp") << QByteArray(R"({\rtf1 a{\shp{\sp{\sn fLine}{\sv 1}}}b})") << u"ab"_s;
+    QTest::newRow("shape: group shape")
         << QByteArray(R"({\rtf1 a{\*\shpgrp{\*\shpinst{\sp{\sn groupLeft}{\sv 0}})"
                       R"({\shp{\*\shpinst{\sp{\sn fFilled}{\sv 0}}}}}}b})")
         << u"ab"_s;
-    QTest::newRow("drawing object") << QByteArray(R"({\rtf1 a{\*\do\dobxcolumn\dpx0{\sp{\sn fFilled}{\sv 0}}}b})")
+    QTest::newRow("shape: drawing object") << QByteArray(R"({\rtf1 a{\*\do\dobxcolumn\dpx0{\sp{\sn fFilled}{\sv 0}}}b})")
                                     << u"ab"_s;
-    QTest::newRow("property group outside a shape") << QByteArray(R"({\rtf1 a{\sp{\sn fFilled}{\sv 0}}b})")
+    QTest::newRow("shape: property group outside a shape") << QByteArray(R"({\rtf1 a{\sp{\sn fFilled}{\sv 0}}b})")
                                                     << u"ab"_s;
-    QTest::newRow("text of a text box")
+    QTest::newRow("shape: text of a text box")
         << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fFilled}{\sv 0}}{\shptxt box}})"
                       R"({\shprslt{\*\do\dptxbx{\dptxbxtext box}}}}b})")
         << u"aboxb"_s;
-    QTest::newRow("text box of a drawing object") << QByteArray(R"({\rtf1 a{\*\do\dptxbx{\dptxbxtext box}\dpx0 9}b})")
+    QTest::newRow("shape: text box of a drawing object") << QByteArray(R"({\rtf1 a{\*\do\dptxbx{\dptxbxtext box}\dpx0 9}b})")
                                                   << u"aboxb"_s;
-    QTest::newRow("text box in a group shape")
+    QTest::newRow("shape: text box in a group shape")
         << QByteArray(R"({\rtf1\ansicpg1251 a{\*\shpgrp{\*\shpinst{\shp{\*\shpinst{\sp{\sn lTxid}{\sv 65536}})"
                       R"({\shptxt \'e4\'e0}}}}}b})")
         << u"aдаb"_s;
-    QTest::newRow("text box paragraphs") << QByteArray(R"({\rtf1 a\par{\shp{\*\shpinst{\shptxt one\par two\par}}}b})")
+    QTest::newRow("shape: text box paragraphs") << QByteArray(R"({\rtf1 a\par{\shp{\*\shpinst{\shptxt one\par two\par}}}b})")
                                          << u"a\none\ntwo\nb"_s;
-    QTest::newRow("shape result is not read twice")
+    QTest::newRow("shape: shape result is not read twice")
         << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fFilled}{\sv 0}}}{\shprslt{\*\do\dpx0} shown once}}b})")
         << u"ab"_s;
-    QTest::newRow("unknown property value group")
+    QTest::newRow("shape: unknown property value group")
         << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fillColor}{\sv {\pict\pngblip 00}}}}}b})") << u"ab"_s;
-    QTest::newRow("truncated shape") << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fFill)") << u"a"_s;
+    QTest::newRow("shape: truncated shape") << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fFill)") << u"a"_s;
 
     // a shape whose own picture is no PNG or JPEG (a chart, WordArt) shows its result's picture
     QImage image(2, 2, QImage::Format_RGB32);
     image.fill(Qt::green);
     const QByteArray png = PngHex(image);
-    QTest::newRow("picture of the shape result")
+    QTest::newRow("shape: picture of the shape result")
         << ("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 201}}}{\\shprslt\\par\\pard result"
             "{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 0100}}\\par}}b}")
         << u"a\uFFFCb"_s;
-    QTest::newRow("picture of the shape, not again from its result")
+    QTest::newRow("shape: picture of the shape, not again from its result")
         << ("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png + "}}}}"
             "{\\shprslt{\\pict\\pngblip " + png + "}}}b}")
         << u"a\uFFFCb"_s;
-    QTest::newRow("result of a group whose shape showed its picture")
+    QTest::newRow("shape: result of a group whose shape showed its picture")
         << ("{\\rtf1 a{\\*\\shpgrp{\\*\\shpinst{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png
             + "}}}}}}{\\shprslt{\\pict\\pngblip " + png + "}}}b}")
         << u"a\uFFFCb"_s;
 }
 
-void TstRtf::shapes()
+// A letter of each script, written as its font's charset writes it, read as that script.
+void FontCharsetRows()
+{
+    QTest::newRow("charset: Mac Roman") << InFontOfCharset(77, R"(\'8a\'a5)") << u"ä•"_s;
+    QTest::newRow("charset: Mac Shift Jis") << InFontOfCharset(78, R"(\'93\'fa)") << u"日"_s;
+    QTest::newRow("charset: Mac Hangul") << InFontOfCharset(79, R"(\'c7\'d1)") << u"한"_s;
+    QTest::newRow("charset: Mac GB2312") << InFontOfCharset(80, R"(\'c4\'e3)") << u"你"_s;
+    QTest::newRow("charset: Mac Big5") << InFontOfCharset(81, R"(\'a4\'a4)") << u"中"_s;
+    QTest::newRow("charset: Mac Eastern European") << InFontOfCharset(88, R"(\'81\'8b)") << u"Āč"_s;
+    QTest::newRow("charset: Mac Russian") << InFontOfCharset(89, R"(\'80\'e4)") << u"Ад"_s;
+    QTest::newRow("charset: Shift JIS") << InFontOfCharset(128, R"(\'93\'fa)") << u"日"_s;
+    QTest::newRow("charset: Hangul") << InFontOfCharset(129, R"(\'c7\'d1)") << u"한"_s;
+    QTest::newRow("charset: Johab") << InFontOfCharset(130, R"(\'d0\'65)") << u"한"_s;
+    QTest::newRow("charset: GB2312") << InFontOfCharset(134, R"(\'c4\'e3)") << u"你"_s;
+    QTest::newRow("charset: Big5") << InFontOfCharset(136, R"(\'a4\'a4)") << u"中"_s;
+    QTest::newRow("charset: Greek") << InFontOfCharset(161, R"(\'c1\'e2)") << u"Αβ"_s;
+    QTest::newRow("charset: Turkish") << InFontOfCharset(162, R"(\'d0\'fd)") << u"Ğı"_s;
+    QTest::newRow("charset: Vietnamese") << InFontOfCharset(163, R"(\'c3\'f0)") << u"Ăđ"_s;
+    QTest::newRow("charset: Hebrew") << InFontOfCharset(177, R"(\'e0\'e1)") << u"אב"_s;
+    QTest::newRow("charset: Arabic") << InFontOfCharset(178, R"(\'c7\'e1)") << u"ال"_s;
+    QTest::newRow("charset: Baltic") << InFontOfCharset(186, R"(\'c0\'e8)") << u"Ąč"_s;
+    QTest::newRow("charset: Russian") << InFontOfCharset(204, R"(\'c4\'e0)") << u"Да"_s;
+    QTest::newRow("charset: Thai") << InFontOfCharset(222, R"(\'a1\'d2)") << u"กา"_s;
+    QTest::newRow("charset: Eastern European") << InFontOfCharset(238, R"(\'8a\'e8)") << u"Šč"_s;
+    QTest::newRow("charset: PC 437") << InFontOfCharset(254, R"(\'82\'9b)") << u"é¢"_s;
+    QTest::newRow("charset: OEM") << InFontOfCharset(255, R"(\'84\'a0)") << u"Да"_s;
+}
+
+}  // namespace
+
+// The text of double-byte code pages, of shapes, and of each charset's fonts, as a pupil reads it.
+void TstRtf::readsAs_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    DoubleByteTextRows();
+    ShapeRows();
+    FontCharsetRows();
+}
+
+void TstRtf::readsAs()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
@@ -1553,48 +1585,6 @@ void TstRtf::charsetCodePages()
     QFETCH(int, charset);
     QFETCH(int, codePage);
     QCOMPARE(kp::CodePageForCharset(charset), codePage);
-}
-
-void TstRtf::fontCharsetText_data()
-{
-    // A letter of each script, written as its font's charset writes it, read as that script.
-    QTest::addColumn<int>("charset");
-    QTest::addColumn<QByteArray>("bytes");  // as \'hh
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("Mac Roman") << 77 << QByteArray(R"(\'8a\'a5)") << u"ä•"_s;
-    QTest::newRow("Mac Shift Jis") << 78 << QByteArray(R"(\'93\'fa)") << u"日"_s;
-    QTest::newRow("Mac Hangul") << 79 << QByteArray(R"(\'c7\'d1)") << u"한"_s;
-    QTest::newRow("Mac GB2312") << 80 << QByteArray(R"(\'c4\'e3)") << u"你"_s;
-    QTest::newRow("Mac Big5") << 81 << QByteArray(R"(\'a4\'a4)") << u"中"_s;
-    QTest::newRow("Mac Eastern European") << 88 << QByteArray(R"(\'81\'8b)") << u"Āč"_s;
-    QTest::newRow("Mac Russian") << 89 << QByteArray(R"(\'80\'e4)") << u"Ад"_s;
-    QTest::newRow("Shift JIS") << 128 << QByteArray(R"(\'93\'fa)") << u"日"_s;
-    QTest::newRow("Hangul") << 129 << QByteArray(R"(\'c7\'d1)") << u"한"_s;
-    QTest::newRow("Johab") << 130 << QByteArray(R"(\'d0\'65)") << u"한"_s;
-    QTest::newRow("GB2312") << 134 << QByteArray(R"(\'c4\'e3)") << u"你"_s;
-    QTest::newRow("Big5") << 136 << QByteArray(R"(\'a4\'a4)") << u"中"_s;
-    QTest::newRow("Greek") << 161 << QByteArray(R"(\'c1\'e2)") << u"Αβ"_s;
-    QTest::newRow("Turkish") << 162 << QByteArray(R"(\'d0\'fd)") << u"Ğı"_s;
-    QTest::newRow("Vietnamese") << 163 << QByteArray(R"(\'c3\'f0)") << u"Ăđ"_s;
-    QTest::newRow("Hebrew") << 177 << QByteArray(R"(\'e0\'e1)") << u"אב"_s;
-    QTest::newRow("Arabic") << 178 << QByteArray(R"(\'c7\'e1)") << u"ال"_s;
-    QTest::newRow("Baltic") << 186 << QByteArray(R"(\'c0\'e8)") << u"Ąč"_s;
-    QTest::newRow("Russian") << 204 << QByteArray(R"(\'c4\'e0)") << u"Да"_s;
-    QTest::newRow("Thai") << 222 << QByteArray(R"(\'a1\'d2)") << u"กา"_s;
-    QTest::newRow("Eastern European") << 238 << QByteArray(R"(\'8a\'e8)") << u"Šč"_s;
-    QTest::newRow("PC 437") << 254 << QByteArray(R"(\'82\'9b)") << u"é¢"_s;
-    QTest::newRow("OEM") << 255 << QByteArray(R"(\'84\'a0)") << u"Да"_s;
-}
-
-void TstRtf::fontCharsetText()
-{
-    QFETCH(int, charset);
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    ReadsAs("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset" + QByteArray::number(charset) + " Face;}}\\f0 " + bytes
-                + "}",
-            text);
 }
 
 void TstRtf::doubleByteCodePages_data()
