@@ -570,9 +570,9 @@ void TstRtf::paragraphFormats()
 void TstRtf::hyperlinkField()
 {
     QTextDocument doc;
-    QVERIFY(Load(R"({\rtf1{\field{\*\fldinst{HYPERLINK "https://example.org/a" \o "tip"}}{\fldrslt{\ul link}}} after})",
-                 doc)
-                .ok);
+    // a raw string of its own: moc reads this file and cannot follow one split across a macro's lines
+    const QByteArray rtf = R"({\rtf1{\field{\*\fldinst{HYPERLINK "https://example.org/a" \o "tip"}}{\fldrslt{\ul link}}} after})";
+    QVERIFY(Load(rtf, doc).ok);
     QCOMPARE(doc.toPlainText(), u"link after"_s);
     const QTextCharFormat link = FormatAt(doc, 0);
     QVERIFY(link.isAnchor());
