@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
   const int count = std::strcmp(mode, "tour") == 0 ? 8 : 1;
   for (int i = 0; i < count; ++i) windows.push_back(MakeBareWindow(true));
   if (std::strcmp(mode, "idle") == 0) WhenFirstDrawn(windows[0].get(), [] { ReportIdle(); });
-  if (count > 1) ShowInTurn(0);
-  else windows[0]->show();
+  if (count > 1)
+    ShowInTurn(0);
+  else
+    windows[0]->show();
   return qt.exec();
 }

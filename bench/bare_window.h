@@ -28,7 +28,12 @@ inline std::unique_ptr<QMainWindow> MakeBareWindow(bool withTexts = false) {
     window->menuBar()->addMenu(QString::fromUtf8(title))->addAction(QStringLiteral("Открыть"));
   if (!withTexts) return window;
   auto* client = new QWidget;
-  struct Text { const char* text; int left, top, pixels; bool bold; int stretch; };
+  struct Text {
+    const char* text;
+    int left, top, pixels;
+    bool bold;
+    int stretch;
+  };
   for (const Text& t : {Text{"Dravex", 60, 16, 11, true, 92}, Text{"КЕЛМОРА DELPHI", 32, 40, 11, true, 92},
                         Text{"ПРОГРАММИРОВАНИЕ В СРЕДЕ DELPHI", 400, 32, 13, true, 100},
                         Text{"QUORVELL Training System", 72, 521, 11, false, 92}}) {

@@ -6,9 +6,9 @@
 
 namespace {
 constexpr std::array<const char*, 24> kWords{
-    "программа", "модуль", "форма", "компонент", "свойство", "событие", "обработчик", "переменная",
-    "процедура", "функция", "массив", "строка", "цикл", "условие", "значение", "окно",
-    "кнопка", "редактор", "проект", "объект", "класс", "метод", "инспектор", "палитра"};
+    "программа", "модуль",   "форма",  "компонент", "свойство", "событие", "обработчик", "переменная",
+    "процедура", "функция",  "массив", "строка",    "цикл",     "условие", "значение",   "окно",
+    "кнопка",    "редактор", "проект", "объект",    "класс",    "метод",   "инспектор",  "палитра"};
 
 struct Font {
   const char* rtf;
@@ -36,8 +36,9 @@ BenchArticle MakeBenchArticle(qsizetype rtfBytes) {
   a.rtf.append("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl");
   for (std::size_t i = 0; i < kFonts.size(); ++i)
     a.rtf.append("{\\f").append(QByteArray::number(int(i))).append(kFonts[i].rtf).append(";}");
-  a.rtf.append("}\r\n{\\colortbl ;\\red128\\green0\\blue0;\\red0\\green0\\blue128;\\red0\\green128\\blue0;}\r\n"
-               "\\viewkind4\\uc1");
+  a.rtf.append(
+      "}\r\n{\\colortbl ;\\red128\\green0\\blue0;\\red0\\green0\\blue128;\\red0\\green128\\blue0;}\r\n"
+      "\\viewkind4\\uc1");
   a.html = QStringLiteral("<html><body>");
   Lcg random;
   for (int paragraph = 0; a.rtf.size() < rtfBytes; ++paragraph) {
@@ -54,7 +55,10 @@ BenchArticle MakeBenchArticle(qsizetype rtfBytes) {
         text.append(QString::fromUtf8(kWords[random.Next(kWords.size())])).append(u' ');
       a.characters += text.size();
       a.rtf.append("\\f").append(QByteArray::number(font)).append("\\fs").append(QByteArray::number(halfPoints));
-      a.rtf.append("\\cf").append(QByteArray::number(colour)).append(bold ? "\\b" : "\\b0").append(italic ? "\\i " : "\\i0 ");
+      a.rtf.append("\\cf")
+          .append(QByteArray::number(colour))
+          .append(bold ? "\\b" : "\\b0")
+          .append(italic ? "\\i " : "\\i0 ");
       a.rtf.append(kc::RtfEscape(text));
       a.html.append(QStringLiteral("<span style=\"font-family:'%1'; font-size:%2pt; color:%3;%4%5\">%6</span>")
                         .arg(QString::fromLatin1(kFonts[font].family))

@@ -84,9 +84,12 @@ std::optional<double> Seconds(const ProcessRun& r) { return r.ok ? std::optional
 
 std::string Megabytes(qsizetype bytes) {
   char text[32];
-  if (bytes >= 1 << 30 && bytes % (1 << 30) == 0) std::snprintf(text, sizeof text, "%lld GiB", (long long)(bytes >> 30));
-  else if (bytes >= 1 << 20 && bytes % (1 << 20) == 0) std::snprintf(text, sizeof text, "%lld MiB", (long long)(bytes >> 20));
-  else std::snprintf(text, sizeof text, "%.3g MB", bytes / 1e6);
+  if (bytes >= 1 << 30 && bytes % (1 << 30) == 0)
+    std::snprintf(text, sizeof text, "%lld GiB", (long long)(bytes >> 30));
+  else if (bytes >= 1 << 20 && bytes % (1 << 20) == 0)
+    std::snprintf(text, sizeof text, "%lld MiB", (long long)(bytes >> 20));
+  else
+    std::snprintf(text, sizeof text, "%.3g MB", bytes / 1e6);
   return text;
 }
 
@@ -131,7 +134,8 @@ Row StartupRow(const Options& o, std::shared_ptr<std::array<std::vector<double>,
   Row row{.what = "start-up: process start to the start screen's first drawing (" + o.desktop + ")",
           .target = "at most 1.3x"};
   if (!CanSeeDrawing()) return row;
-  for (const auto& [name, program] : {std::pair{"Kelmora", "/app/Kelmora"}, std::pair{kBareName, "/bench/bare_program"}}) {
+  for (const auto& [name, program] :
+       {std::pair{"Kelmora", "/app/Kelmora"}, std::pair{kBareName, "/bench/bare_program"}}) {
     const int side = int(row.sides.size());
     row.sides.push_back({name, [=, program = o.build + program] {
                            const DrawingRun r = TimeToFirstDrawing({program}, options, kStartTitle);
@@ -171,12 +175,17 @@ std::string Where(const Options& o) { return o.desktop.empty() ? std::string("of
 // The same start-up, to the start screen drawn and the loop idle, in instructions.
 Row InstructionsRow(const Options& o, const std::string& platform, const QString& dir) {
   Row row{.what = "start-up: instructions to the start screen drawn (callgrind, " + Where(o) + ")",
-          .target = "(for comparison)", .unit = Unit::Instructions, .warmUps = 0};
+          .target = "(for comparison)",
+          .unit = Unit::Instructions,
+          .warmUps = 0};
   if (FindProgram("valgrind").empty()) return row;
   const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv(platform)};
   const std::string log = (dir + "/callgrind.log").toStdString();
-  row.sides.push_back({"Kelmora", [=] { return CallgrindCount({o.build + "/bench/kelmora_first_idle"}, options, log); }});
-  row.sides.push_back({kBareName, [=] { return CallgrindCount({o.build + "/bench/bare_program", "idle"}, options, log); }});
+  row.sides.push_back(
+      {"Kelmora", [=] { return CallgrindCount({o.build + "/bench/kelmora_first_idle"}, options, log); }});
+  row.sides.push_back({kBareName, [=] {
+                         return CallgrindCount({o.build + "/bench/bare_program", "idle"}, options, log);
+                       }});
   return row;
 }
 
@@ -184,13 +193,15 @@ Row InstructionsRow(const Options& o, const std::string& platform, const QString
 // the same windows hidden and shown by QWidget alone; the program says how many it counted.
 Row SwitchInstructionsRow(const Options& o, const std::string& platform, const QString& dir) {
   Row row{.what = "screen switch: instructions until the new screen is drawn (callgrind, " + Where(o) + ")",
-          .target = "(for comparison)", .unit = Unit::Instructions, .warmUps = 0};
+          .target = "(for comparison)",
+          .unit = Unit::Instructions,
+          .warmUps = 0};
   if (FindProgram("valgrind").empty()) return row;
   const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv(platform)};
   const std::string log = (dir + "/callgrind.log").toStdString(), program = o.build + "/bench/kelmora_first_idle";
-  for (const auto& [name, argv] :
-       {std::pair{"Kelmora (SwitchScreen)", std::vector<std::string>{program, "switch"}},
-        std::pair{"the same windows hidden and shown by QWidget alone", std::vector<std::string>{program, "switch", "qwidget"}}})
+  for (const auto& [name, argv] : {std::pair{"Kelmora (SwitchScreen)", std::vector<std::string>{program, "switch"}},
+                                   std::pair{"the same windows hidden and shown by QWidget alone",
+                                             std::vector<std::string>{program, "switch", "qwidget"}}})
     row.sides.push_back({name, [=]() -> std::optional<double> {
                            std::string said;
                            const auto count = CallgrindCount(argv, options, log, "*CountedSwitch*", &said);
@@ -205,7 +216,8 @@ Row SwitchInstructionsRow(const Options& o, const std::string& platform, const Q
 Row MemoryRow(const Options& o, const std::string& platform, double& largestPicture) {
   const std::string tree = o.build + "/content-tree";
   ProcessOptions options{.workdir = tree, .env = ChildEnv(platform), .untilFirstLine = true};
-  Row row{.what = "memory: peak resident after every screen and a figure on each", .target = "at most 1.3x",
+  Row row{.what = "memory: peak resident after every screen and a figure on each",
+          .target = "at most 1.3x",
           .unit = Unit::KiB};
   row.sides.push_back({"Kelmora", [=, &largestPicture]() -> std::optional<double> {
                          const ProcessRun r = RunProcess({o.build + "/bench/kelmora_first_idle", "tour"}, options);
@@ -261,8 +273,9 @@ Row JpegRow(const QString& dir, const QByteArray& bytes) {
                          return image.width() == 4000 ? std::optional(s) : std::nullopt;
                        }});
   if (const std::string djpeg = FindProgram("djpeg"); !djpeg.empty())
-    row.sides.push_back({"djpeg to /dev/null (a whole process)",
-                         [=] { return Seconds(RunProcess({djpeg, "-outfile", "/dev/null", path}, {})); }});
+    row.sides.push_back({"djpeg to /dev/null (a whole process)", [=] {
+                           return Seconds(RunProcess({djpeg, "-outfile", "/dev/null", path}, {}));
+                         }});
   // What the decoders that write row by row never pay: the first touch of a fresh whole image.
   std::vector<double> fresh, reused;
   QImage kept(4000, 3000, QImage::Format_RGB888);
@@ -276,13 +289,16 @@ Row JpegRow(const QString& dir, const QByteArray& bytes) {
     kept.fill(i);
     reused.push_back(Since(start));
   }
-  Note("JPEG: filling a fresh 4000 x 3000 RGB888 image (36 MB, first touch of every page) takes %.1f ms, "
-       "filling the same image again %.1f ms.", Median(fresh) * 1000, Median(reused) * 1000);
+  Note(
+      "JPEG: filling a fresh 4000 x 3000 RGB888 image (36 MB, first touch of every page) takes %.1f ms, "
+      "filling the same image again %.1f ms.",
+      Median(fresh) * 1000, Median(reused) * 1000);
   return row;
 }
 
 Row ArticleLoadRow(const BenchArticle& article, const QString& path, const QFont& font) {
-  Row row{.what = "article load: RTF into a document", .size = Megabytes(article.rtf.size()),
+  Row row{.what = "article load: RTF into a document",
+          .size = Megabytes(article.rtf.size()),
           .target = "at most 0.7x setHtml"};
   const QByteArray rtf = article.rtf;
   const QString html = article.html;
@@ -301,13 +317,16 @@ Row ArticleLoadRow(const BenchArticle& article, const QString& path, const QFont
                          return Since(start);
                        }});
   if (const std::string unrtf = FindProgram("unrtf"); !unrtf.empty())
-    row.sides.push_back({"unrtf --html (a whole process)",
-                         [=] { return Seconds(RunProcess({unrtf, "--html", path.toStdString()}, {})); }});
+    row.sides.push_back({"unrtf --html (a whole process)", [=] {
+                           return Seconds(RunProcess({unrtf, "--html", path.toStdString()}, {}));
+                         }});
   return row;
 }
 
 Row CopyRow(const QString& dir, qsizetype bytes) {
-  Row row{.what = "copy: one exercise file", .size = Megabytes(bytes), .target = "at least 0.9x throughput",
+  Row row{.what = "copy: one exercise file",
+          .size = Megabytes(bytes),
+          .target = "at least 0.9x throughput",
           .higherIsBetter = true};
   const QString source = dir + "/copy-source.bin", target = dir + "/copy-target.bin";
   {
@@ -328,19 +347,21 @@ Row CopyRow(const QString& dir, qsizetype bytes) {
                          QFile::remove(target);
                          return ok && whole ? std::optional(s) : std::nullopt;
                        }});
-  row.sides.push_back({"cp on the same file system", [=]() -> std::optional<double> {
-                         const ProcessRun r = RunProcess({FindProgram("cp"), source.toStdString(), target.toStdString()}, {});
-                         QFile::remove(target);
-                         return Seconds(r);
-                       }});
+  row.sides.push_back(
+      {"cp on the same file system", [=]() -> std::optional<double> {
+         const ProcessRun r = RunProcess({FindProgram("cp"), source.toStdString(), target.toStdString()}, {});
+         QFile::remove(target);
+         return Seconds(r);
+       }});
   // Like for like with a routine that puts its copy on the disk before it says "copied".
   if (const std::string sync = FindProgram("sync"); !sync.empty())
-    row.sides.push_back({"cp, then sync -d of the copy", [=]() -> std::optional<double> {
-                           const ProcessRun copy = RunProcess({FindProgram("cp"), source.toStdString(), target.toStdString()}, {});
-                           const ProcessRun flush = RunProcess({sync, "-d", target.toStdString()}, {});
-                           QFile::remove(target);
-                           return copy.ok && flush.ok ? std::optional(copy.seconds + flush.seconds) : std::nullopt;
-                         }});
+    row.sides.push_back(
+        {"cp, then sync -d of the copy", [=]() -> std::optional<double> {
+           const ProcessRun copy = RunProcess({FindProgram("cp"), source.toStdString(), target.toStdString()}, {});
+           const ProcessRun flush = RunProcess({sync, "-d", target.toStdString()}, {});
+           QFile::remove(target);
+           return copy.ok && flush.ok ? std::optional(copy.seconds + flush.seconds) : std::nullopt;
+         }});
   return row;
 }
 
@@ -365,12 +386,13 @@ struct SwitchParts {
     paint[side].push_back(total - untilPaint);
   }
   void Report() const {
-    Note("screen switch, medians of Kelmora / the same windows by QWidget alone / the bare windows: the call "
-         "%.2f / %.2f / %.2f ms, then the window system and the loop until the paint %.2f / %.2f / %.2f ms, "
-         "the paint %.2f / %.2f / %.2f ms.",
-         Median(call[0]) * 1000, Median(call[1]) * 1000, Median(call[2]) * 1000, Median(wait[0]) * 1000,
-         Median(wait[1]) * 1000, Median(wait[2]) * 1000, Median(paint[0]) * 1000, Median(paint[1]) * 1000,
-         Median(paint[2]) * 1000);
+    Note(
+        "screen switch, medians of Kelmora / the same windows by QWidget alone / the bare windows: the call "
+        "%.2f / %.2f / %.2f ms, then the window system and the loop until the paint %.2f / %.2f / %.2f ms, "
+        "the paint %.2f / %.2f / %.2f ms.",
+        Median(call[0]) * 1000, Median(call[1]) * 1000, Median(call[2]) * 1000, Median(wait[0]) * 1000,
+        Median(wait[1]) * 1000, Median(wait[2]) * 1000, Median(paint[0]) * 1000, Median(paint[1]) * 1000,
+        Median(paint[2]) * 1000);
   }
   // One switch of a side: from one window to the other, timed to the new window drawn.
   std::optional<double> Time(int side, QWidget* to, const std::function<void()>& doSwitch) {
@@ -449,7 +471,8 @@ std::vector<Row> FigureRows(const QString& file, QLabel& plain) {
   Row repaint{.what = "figure repaint: a 4000 x 3000 JPEG in the viewer's " + std::to_string(f.w) + " x " +
                       std::to_string(f.h) + " picture area",
               .target = "at most 1.2x"};
-  Row load{.what = "JPEG figure 4000 x 3000, loaded to its shown size", .size = Megabytes(QFileInfo(file).size()),
+  Row load{.what = "JPEG figure 4000 x 3000, loaded to its shown size",
+           .size = Megabytes(QFileInfo(file).size()),
            .target = "at most 1x"};
   TImage* area = AboutBox1->Image1;
   repaint.sides.push_back({"Kelmora (the figure viewer)", [area] {
@@ -493,10 +516,11 @@ struct DisplayRuns {
 };
 
 DisplayRuns DisplayRows(std::size_t articleRow, const BenchArticle& article, QTextEdit& plain) {
-  Row drawn{.what = "article display: a click to the text drawn", .size = Megabytes(article.rtf.size()),
+  Row drawn{.what = "article display: a click to the text drawn",
+            .size = Megabytes(article.rtf.size()),
             .target = "at most 1.2x"};
-  Row whole{.what = "article display: a click to the whole text laid out", .size = drawn.size,
-            .target = "(for comparison)"};
+  Row whole{
+      .what = "article display: a click to the whole text laid out", .size = drawn.size, .target = "(for comparison)"};
   auto ownWhole = std::make_shared<std::vector<double>>(), plainWhole = std::make_shared<std::vector<double>>();
   drawn.sides.push_back({"Kelmora (article list click)", [=]() -> std::optional<double> {
                            QWidget* view = Form36->RichEdit1->viewport();
@@ -534,10 +558,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   o.build = resolved;
   std::free(resolved);
   for (int i = 2; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--runs") == 0) o.runs = std::max(1, std::atoi(argv[i + 1]));
-    else if (std::strcmp(argv[i], "--scale") == 0) o.scale = std::max(1.0, std::atof(argv[i + 1]));
-    else if (std::strcmp(argv[i], "--rows") == 0) o.rows = argv[i + 1];
-    else return false;
+    if (std::strcmp(argv[i], "--runs") == 0)
+      o.runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (std::strcmp(argv[i], "--scale") == 0)
+      o.scale = std::max(1.0, std::atof(argv[i + 1]));
+    else if (std::strcmp(argv[i], "--rows") == 0)
+      o.rows = argv[i + 1];
+    else
+      return false;
   }
   return true;
 }
@@ -547,9 +575,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) {
-    std::fprintf(stderr,
-                 "usage: %s BUILD_DIR [--runs N] [--scale S] [--rows startup,memory,jpeg,load,copy,switch,figure,display]\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s BUILD_DIR [--runs N] [--scale S] [--rows startup,memory,jpeg,load,copy,switch,figure,display]\n",
+        argv[0]);
     return 2;
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -600,12 +629,14 @@ int main(int argc, char** argv) {
   if (o.Wants("startup")) {
     // Short runs: three times as many, for a steadier median.
     const auto cpu = std::make_shared<std::array<std::vector<double>, 2>>();
-    Row startup = onX ? StartupRow(o, cpu) : Row{.what = "start-up: process start to the first drawing (needs an X server)"};
+    Row startup =
+        onX ? StartupRow(o, cpu) : Row{.what = "start-up: process start to the first drawing (needs an X server)"};
     run(startup, 3 * o.runs);
     if (onX)
-      Note("start-up (%s): processor time to the first drawing, median of Kelmora %.1f ms, of the bare program %.1f "
-           "ms (%.2fx).", o.desktop.c_str(), Median((*cpu)[0]) * 1000, Median((*cpu)[1]) * 1000,
-           Median((*cpu)[0]) / Median((*cpu)[1]));
+      Note(
+          "start-up (%s): processor time to the first drawing, median of Kelmora %.1f ms, of the bare program %.1f "
+          "ms (%.2fx).",
+          o.desktop.c_str(), Median((*cpu)[0]) * 1000, Median((*cpu)[1]) * 1000, Median((*cpu)[0]) / Median((*cpu)[1]));
     Row instructions = InstructionsRow(o, platform, work.path());
     run(instructions, 1);
   }

@@ -21,7 +21,8 @@ std::vector<std::string> Environment(const std::vector<std::string>& overrides) 
   for (char** e = environ; *e; ++e) {
     const std::string v(*e);
     bool replaced = false;
-    for (const std::string& o : overrides) replaced = replaced || v.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
+    for (const std::string& o : overrides)
+      replaced = replaced || v.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
     if (!replaced) env.push_back(v);
   }
   return env;
@@ -42,8 +43,10 @@ pid_t SpawnChild(const std::vector<std::string>& argvIn, const ProcessOptions& o
   posix_spawn_file_actions_init(&actions);
   if (!options.workdir.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workdir.c_str());
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-  else posix_spawn_file_actions_addopen(&actions, 1, options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (stdoutFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   if (posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) pid = -1;
@@ -72,7 +75,8 @@ ProcessRun RunProcess(const std::vector<std::string>& argv, const ProcessOptions
     std::string out;
     char buffer[256];
     ssize_t n;
-    while (out.find('\n') == std::string::npos && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, n);
+    while (out.find('\n') == std::string::npos && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+      out.append(buffer, n);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     close(pipeFds[0]);
     said = out.find('\n') != std::string::npos;
@@ -81,7 +85,8 @@ ProcessRun RunProcess(const std::vector<std::string>& argv, const ProcessOptions
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return run;
-  if (!options.untilFirstLine) run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!options.untilFirstLine)
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakKiB = usage.ru_maxrss;
   run.cpuSeconds = CpuSeconds(usage);
   run.ok = said && WIFEXITED(status) && WEXITSTATUS(status) == 0;

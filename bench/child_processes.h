@@ -15,9 +15,9 @@ struct ProcessRun {
 };
 
 struct ProcessOptions {
-  std::string workdir;                // empty: the bench's own
-  std::vector<std::string> env;       // NAME=value, replacing the bench's own values of NAME
-  bool untilFirstLine = false;        // stop the clock at the first line of the standard output
+  std::string workdir;                   // empty: the bench's own
+  std::vector<std::string> env;          // NAME=value, replacing the bench's own values of NAME
+  bool untilFirstLine = false;           // stop the clock at the first line of the standard output
   std::string stdoutFile = "/dev/null";  // where the output goes when it is not awaited
 };
 

@@ -30,7 +30,8 @@ std::unique_ptr<Reply, decltype(&std::free)> Owned(Reply* reply) {
 }
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  const auto reply = Owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr));
+  const auto reply =
+      Owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr));
   return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 

@@ -25,8 +25,7 @@ inline void ReportIdle(const std::string& extra = {}) {
 // none itself); once the loop returns from it, the whole window has been drawn.
 class PaintProbe : public QObject {
  public:
-  explicit PaintProbe(QWidget* widget, std::function<void()> first = {})
-      : target_(widget), first_(std::move(first)) {
+  explicit PaintProbe(QWidget* widget, std::function<void()> first = {}) : target_(widget), first_(std::move(first)) {
     qApp->installEventFilter(this);
   }
   bool painted = false;

@@ -35,9 +35,7 @@ void Settle() {
   loop.exec();
 }
 
-void NoteFigure() {
-  largestPicture = std::max(largestPicture, AboutBox1->Image1->CurrentImage().sizeInBytes());
-}
+void NoteFigure() { largestPicture = std::max(largestPicture, AboutBox1->Image1->CurrentImage().sizeInBytes()); }
 
 void OpenArticleFigure(TArticleScreen* screen) {
   const ArticleScreenSpec& spec = screen->Layout();

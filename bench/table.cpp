@@ -28,11 +28,16 @@ bool RunRow(Row& row, int runs) {
 namespace {
 std::string Figure(double value, Unit unit) {
   char text[64];
-  if (unit == Unit::KiB) std::snprintf(text, sizeof text, "%.1f MiB", value / 1024);
-  else if (unit == Unit::Instructions) std::snprintf(text, sizeof text, "%.1f M instructions", value / 1e6);
-  else if (value < 0.01) std::snprintf(text, sizeof text, "%.2f ms", value * 1000);
-  else if (value < 1) std::snprintf(text, sizeof text, "%.1f ms", value * 1000);
-  else std::snprintf(text, sizeof text, "%.2f s", value);
+  if (unit == Unit::KiB)
+    std::snprintf(text, sizeof text, "%.1f MiB", value / 1024);
+  else if (unit == Unit::Instructions)
+    std::snprintf(text, sizeof text, "%.1f M instructions", value / 1e6);
+  else if (value < 0.01)
+    std::snprintf(text, sizeof text, "%.2f ms", value * 1000);
+  else if (value < 1)
+    std::snprintf(text, sizeof text, "%.1f ms", value * 1000);
+  else
+    std::snprintf(text, sizeof text, "%.2f s", value);
   return text;
 }
 
@@ -66,11 +71,10 @@ void PrintRow(const Row& row) {
                     row.higherIsBetter ? " throughput" : "");
       ratio = text;
     }
-    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", p == 1 ? row.what.c_str() : "",
-                row.size.c_str(), p == 1 ? Figure(Median(own.samples), row.unit).c_str() : "",
-                p == 1 ? Spread(own.samples).c_str() : "", peer.name.c_str(),
-                Figure(Median(peer.samples), row.unit).c_str(), Spread(peer.samples).c_str(), ratio.c_str(),
-                p == 1 ? row.target.c_str() : "");
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", p == 1 ? row.what.c_str() : "", row.size.c_str(),
+                p == 1 ? Figure(Median(own.samples), row.unit).c_str() : "", p == 1 ? Spread(own.samples).c_str() : "",
+                peer.name.c_str(), Figure(Median(peer.samples), row.unit).c_str(), Spread(peer.samples).c_str(),
+                ratio.c_str(), p == 1 ? row.target.c_str() : "");
   }
   std::fflush(stdout);
 }

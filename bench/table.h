@@ -16,13 +16,13 @@ struct Side {
 enum class Unit { Seconds, KiB, Instructions };
 
 struct Row {
-  std::string what;    // "article load", ...
-  std::string size;    // "1 MB", "" ...
-  std::string target;  // as the issue states it
+  std::string what;             // "article load", ...
+  std::string size;             // "1 MB", "" ...
+  std::string target;           // as the issue states it
   bool higherIsBetter = false;  // throughput: the ratio is peer time / tutorial time
   Unit unit = Unit::Seconds;
-  int warmUps = 1;              // rounds run first and not counted
-  std::vector<Side> sides;      // the tutorial's first, then its peers
+  int warmUps = 1;          // rounds run first and not counted
+  std::vector<Side> sides;  // the tutorial's first, then its peers
 };
 
 // Runs every side of the row `runs` times after its warm-up rounds, interleaved; false when a

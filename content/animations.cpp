@@ -26,27 +26,32 @@ struct Animation {
 
 using Painter = std::function<GifPixelType(double x, double y)>;  // pixel centres
 
-Frame Paint(int width, int height, int delayCs, const Painter& colourAt)
-{
+Frame Paint(int width, int height, int delayCs, const Painter& colourAt) {
   Frame frame{std::vector<GifPixelType>(std::size_t(width) * height), delayCs};
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) frame.pixels[std::size_t(y) * width + x] = colourAt(x + 0.5, y + 0.5);
   return frame;
 }
 
-void SetPalette(Animation& a, std::initializer_list<GifColorType> colours)
-{
+void SetPalette(Animation& a, std::initializer_list<GifColorType> colours) {
   std::size_t i = 0;
   for (const GifColorType& c : colours) a.palette[i++] = c;
 }
 
 // A Russian tricolour on a pole; the wave runs from the pole to the free edge.
-Animation Flag()
-{
+Animation Flag() {
   enum : GifPixelType { Pole = 1, PoleLight, Gold, White, WhiteShade, Blue, BlueShade, Red, RedShade };
   Animation a;
-  SetPalette(a, {{192, 192, 192}, {110, 70, 30}, {190, 140, 80}, {255, 204, 0}, {255, 255, 255},
-                 {195, 195, 210}, {0, 57, 166}, {0, 34, 105}, {213, 43, 30}, {140, 22, 16}});
+  SetPalette(a, {{192, 192, 192},
+                 {110, 70, 30},
+                 {190, 140, 80},
+                 {255, 204, 0},
+                 {255, 255, 255},
+                 {195, 195, 210},
+                 {0, 57, 166},
+                 {0, 34, 105},
+                 {213, 43, 30},
+                 {140, 22, 16}});
   constexpr int kFrames = 8;
   for (int f = 0; f < kFrames; ++f) {
     const double phase = 2 * M_PI * f / kFrames;
@@ -73,13 +78,12 @@ Animation Flag()
 // A yellow face drawn on a 33-pixel design and scaled to side; eyeLeft/eyeRight give how open
 // each eye is per frame (1 open, 0 shut).
 Animation Face(int side, const std::vector<double>& eyeLeft, const std::vector<double>& eyeRight,
-               const std::vector<int>& delays, bool smirk)
-{
+               const std::vector<int>& delays, bool smirk) {
   enum : GifPixelType { Outline = 1, Yellow, Shade, Shine, Eye, Mouth };
   Animation a;
   a.width = a.height = side;
-  SetPalette(a, {{192, 192, 192}, {90, 55, 0}, {255, 220, 0}, {232, 168, 0}, {255, 250, 200},
-                 {0, 0, 0}, {150, 30, 20}});
+  SetPalette(a,
+             {{192, 192, 192}, {90, 55, 0}, {255, 220, 0}, {232, 168, 0}, {255, 250, 200}, {0, 0, 0}, {150, 30, 20}});
   const double c = 16.5, scale = 33.0 / side;
   for (std::size_t f = 0; f < delays.size(); ++f) {
     a.frames.push_back(Paint(a.width, a.height, delays[f], [&](double px, double py) -> GifPixelType {
@@ -105,13 +109,17 @@ Animation Face(int side, const std::vector<double>& eyeLeft, const std::vector<d
 }
 
 // A compact disc with a highlight sector going round.
-Animation Disc(int side)
-{
+Animation Disc(int side) {
   enum : GifPixelType { Rim = 1, Silver, Light, Sector, SectorLight, Hub };
   Animation a;
   a.width = a.height = side;
-  SetPalette(a, {{255, 255, 255}, {64, 64, 72}, {196, 196, 204}, {236, 236, 244}, {40, 110, 230},
-                 {140, 195, 255}, {128, 128, 136}});
+  SetPalette(a, {{255, 255, 255},
+                 {64, 64, 72},
+                 {196, 196, 204},
+                 {236, 236, 244},
+                 {40, 110, 230},
+                 {140, 195, 255},
+                 {128, 128, 136}});
   const double c = side / 2.0, outer = side / 2.0 - 0.3;
   constexpr int kFrames = 8;
   for (int f = 0; f < kFrames; ++f) {
@@ -130,8 +138,7 @@ Animation Disc(int side)
   return a;
 }
 
-Animation AnimationFor(QStringView path)
-{
+Animation AnimationFor(QStringView path) {
   const QString stem = detail::StemOf(path).toLower();
   if (stem.contains(u"flag")) return Flag();
   // The wink is the marker beside the article lists and a corner of the exercise screen's
@@ -146,14 +153,12 @@ Animation AnimationFor(QStringView path)
   return Disc(33);
 }
 
-int AppendToArray(GifFileType* gif, const GifByteType* data, int length)
-{
+int AppendToArray(GifFileType* gif, const GifByteType* data, int length) {
   static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
   return length;
 }
 
-std::expected<QByteArray, QString> EncodeGif(const Animation& a)
-{
+std::expected<QByteArray, QString> EncodeGif(const Animation& a) {
   QByteArray out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, AppendToArray, &error);
@@ -175,8 +180,8 @@ std::expected<QByteArray, QString> EncodeGif(const Animation& a)
   // NETSCAPE2.0 with a loop count of 0: play forever.
   static const GifByteType kLoop[] = {1, 0, 0};
   if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-      EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_ERROR ||
-      EGifPutExtensionBlock(gif, 3, kLoop) == GIF_ERROR || EGifPutExtensionTrailer(gif) == GIF_ERROR)
+      EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_ERROR || EGifPutExtensionBlock(gif, 3, kLoop) == GIF_ERROR ||
+      EGifPutExtensionTrailer(gif) == GIF_ERROR)
     return fail();
 
   std::vector<GifPixelType> row(std::size_t(a.width));

@@ -40,10 +40,12 @@ std::vector<ContentFile> ContentCatalogue() {
   for (const char* path : FrameSoundFiles()) add(path, "");
   for (const ArticleContent& a : ArticleScreenFiles()) add(a.file, a.title, a.w, a.h);
   for (const auto& [file, title] : ComponentReferenceFiles()) add(file, title);
-  files.push_back({"programs\\prog2\\upr11\\Unit1.pas", ContentKind::Listing, "Двумерный массив чисел", kVostrelListing});
+  files.push_back(
+      {"programs\\prog2\\upr11\\Unit1.pas", ContentKind::Listing, "Двумерный массив чисел", kVostrelListing});
   for (const QString& path : ExerciseMaterialFiles()) addBuilt(path, "Образец");
   for (const Exercise& e : kExercises)
-    for (std::size_t i = 0; i < e.FigureCount(); ++i) add(e.figures[i].file, e.figures[i].title, e.figures[i].w, e.figures[i].h);
+    for (std::size_t i = 0; i < e.FigureCount(); ++i)
+      add(e.figures[i].file, e.figures[i].title, e.figures[i].w, e.figures[i].h);
   for (const Exercise& e : kExercises) {
     addBuilt(InstructionFile(e), e.title);
     if (const QString listing = ExampleListing(e); !listing.isEmpty()) addBuilt(listing, e.title);

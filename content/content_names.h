@@ -8,8 +8,7 @@
 namespace kc::detail {
 
 // "xmages\logo\Logo.BMP" -> "Logo.BMP"
-inline QString FileNameOf(QStringView path)
-{
+inline QString FileNameOf(QStringView path) {
   qsizetype cut = -1;
   for (qsizetype i = 0; i < path.size(); ++i)
     if (path[i] == u'\\' || path[i] == u'/') cut = i;
@@ -17,8 +16,7 @@ inline QString FileNameOf(QStringView path)
 }
 
 // "xmages\logo\Logo.BMP" -> "Logo"
-inline QString StemOf(QStringView path)
-{
+inline QString StemOf(QStringView path) {
   QString name = FileNameOf(path);
   const qsizetype dot = name.lastIndexOf(u'.');
   if (dot > 0) name.truncate(dot);
@@ -26,8 +24,7 @@ inline QString StemOf(QStringView path)
 }
 
 // qHash is seeded per process; the pictures must not change between runs.
-inline std::uint32_t StableHash(QStringView text)
-{
+inline std::uint32_t StableHash(QStringView text) {
   std::uint32_t h = 2166136261u;
   for (QChar c : text) {
     h ^= c.unicode();

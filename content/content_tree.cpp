@@ -9,8 +9,7 @@
 
 namespace kc {
 
-std::expected<QString, QString> LocalContentPath(QStringView windowsPath)
-{
+std::expected<QString, QString> LocalContentPath(QStringView windowsPath) {
   const QString shown = windowsPath.toString();
   if (windowsPath.startsWith(u'\\') || windowsPath.startsWith(u'/'))
     return std::unexpected(QStringLiteral("absolute path not allowed: %1").arg(shown));
@@ -30,8 +29,7 @@ std::expected<QString, QString> LocalContentPath(QStringView windowsPath)
   return parts.join(u'/');
 }
 
-std::expected<QByteArray, QString> MakeContent(const ContentFile& file)
-{
+std::expected<QByteArray, QString> MakeContent(const ContentFile& file) {
   const QString path = QString::fromUtf8(file.path ? file.path : "");
   const QString title = QString::fromUtf8(file.title ? file.title : "");
   switch (file.kind) {
@@ -41,7 +39,8 @@ std::expected<QByteArray, QString> MakeContent(const ContentFile& file)
     case ContentKind::Rtf: return MakeRtf(title);
     case ContentKind::Jpeg: return MakeJpeg(path, title, QSize(file.width, file.height));
     case ContentKind::Sample:
-      return kp::EncodeCodePage(1251, QStringLiteral("Образец файла упражнения учебника «Келмора DELPHI»: %1\r\n").arg(path));
+      return kp::EncodeCodePage(1251,
+                                QStringLiteral("Образец файла упражнения учебника «Келмора DELPHI»: %1\r\n").arg(path));
     case ContentKind::Listing:
       return file.body ? ListingFromText(QString::fromUtf8(file.body)) : MakeListing(path, title);
   }
@@ -50,8 +49,7 @@ std::expected<QByteArray, QString> MakeContent(const ContentFile& file)
 
 namespace {
 
-bool KnownKind(ContentKind kind)
-{
+bool KnownKind(ContentKind kind) {
   switch (kind) {
     case ContentKind::Bitmap:
     case ContentKind::AnimatedGif:
@@ -64,17 +62,16 @@ bool KnownKind(ContentKind kind)
   return false;
 }
 
-bool HoldsBytes(const QString& fileName, const QByteArray& bytes)
-{
+bool HoldsBytes(const QString& fileName, const QByteArray& bytes) {
   QFile file(fileName);
   if (file.size() != bytes.size() || !file.open(QIODevice::ReadOnly)) return false;
   return file.readAll() == bytes;
 }
 
-std::expected<void, QString> WriteFile(const QString& fileName, const QByteArray& bytes)
-{
+std::expected<void, QString> WriteFile(const QString& fileName, const QByteArray& bytes) {
   const QString folder = QFileInfo(fileName).absolutePath();
-  if (!QDir().mkpath(folder)) return std::unexpected(QStringLiteral("cannot write %1: cannot create folder %2").arg(fileName, folder));
+  if (!QDir().mkpath(folder))
+    return std::unexpected(QStringLiteral("cannot write %1: cannot create folder %2").arg(fileName, folder));
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     return std::unexpected(QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString()));
@@ -83,8 +80,7 @@ std::expected<void, QString> WriteFile(const QString& fileName, const QByteArray
 
 }  // namespace
 
-TreeReport WriteContentTree(const std::vector<ContentFile>& files, const QString& outDir)
-{
+TreeReport WriteContentTree(const std::vector<ContentFile>& files, const QString& outDir) {
   TreeReport report;
   const QDir root(outDir);
   QHash<QString, ContentKind> seen;

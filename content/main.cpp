@@ -10,8 +10,7 @@ namespace {
 void PrintLine(const QString& line) { std::fprintf(stderr, "kelmora-content: %s\n", qPrintable(line)); }
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   // Drawing titles needs a GUI application but never a screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);

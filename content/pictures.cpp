@@ -23,21 +23,18 @@ namespace {
 using detail::FileNameOf;
 using detail::StableHash;
 
-void Put16(QByteArray& out, qsizetype at, std::uint16_t v)
-{
+void Put16(QByteArray& out, qsizetype at, std::uint16_t v) {
   out[at] = char(v & 0xff);
   out[at + 1] = char(v >> 8);
 }
 
-void Put32(QByteArray& out, qsizetype at, std::uint32_t v)
-{
+void Put32(QByteArray& out, qsizetype at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = char((v >> (8 * i)) & 0xff);
 }
 
 int HueFor(QStringView path) { return int(StableHash(FileNameOf(path).toLower()) % 360); }
 
-QFont TitleFont(int pixelSize)
-{
+QFont TitleFont(int pixelSize) {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setStyleHint(QFont::SansSerif);
   font.setBold(true);
@@ -46,8 +43,7 @@ QFont TitleFont(int pixelSize)
 }
 
 // Largest bold font, not above maxPixels, at which the title fits the box when wrapped.
-QFont FittingFont(const QString& title, const QRectF& box, int maxPixels)
-{
+QFont FittingFont(const QString& title, const QRectF& box, int maxPixels) {
   const int flags = Qt::AlignCenter | Qt::TextWordWrap;
   for (int px = maxPixels; px > 7; --px) {
     const QFont font = TitleFont(px);
@@ -59,8 +55,7 @@ QFont FittingFont(const QString& title, const QRectF& box, int maxPixels)
 
 // Titles may start with blanks that only indent a caption bar; centred, they would push the
 // text off the middle.
-void DrawTitle(QPainter& p, const QRectF& box, const QString& caption, int maxPixels)
-{
+void DrawTitle(QPainter& p, const QRectF& box, const QString& caption, int maxPixels) {
   const int flags = Qt::AlignCenter | Qt::TextWordWrap;
   const QString title = caption.trimmed();
   p.setFont(FittingFont(title, box, maxPixels));
@@ -70,8 +65,7 @@ void DrawTitle(QPainter& p, const QRectF& box, const QString& caption, int maxPi
   p.drawText(box, flags, title);
 }
 
-QPolygonF Star(QPointF centre, qreal outer, qreal inner)
-{
+QPolygonF Star(QPointF centre, qreal outer, qreal inner) {
   QPolygonF star;
   for (int i = 0; i < 10; ++i) {
     const qreal angle = (-90.0 + 36.0 * i) * M_PI / 180.0;
@@ -82,8 +76,7 @@ QPolygonF Star(QPointF centre, qreal outer, qreal inner)
 }
 
 // A badge on a transparent ground: gradient panel, round emblem with a star, the title below.
-QImage DrawBadge(QSize size, const QString& title, int hue)
-{
+QImage DrawBadge(QSize size, const QString& title, int hue) {
   QImage art(size, QImage::Format_ARGB32_Premultiplied);
   art.fill(Qt::transparent);
   QPainter p(&art);
@@ -103,8 +96,7 @@ QImage DrawBadge(QSize size, const QString& title, int hue)
 
   const bool hasTitle = !title.trimmed().isEmpty();
   const qreal emblemShare = hasTitle ? 0.6 : 1.0;
-  const QRectF emblemBox(panel.left(), panel.top() + m, panel.width(),
-                         panel.height() * emblemShare - m);
+  const QRectF emblemBox(panel.left(), panel.top() + m, panel.width(), panel.height() * emblemShare - m);
   const qreal r = std::min(emblemBox.width(), emblemBox.height()) / 2 * 0.85;
   const QPointF c = emblemBox.center();
   const int other = (hue + 180) % 360;
@@ -120,16 +112,15 @@ QImage DrawBadge(QSize size, const QString& title, int hue)
   p.drawPolygon(Star(c, r * 0.68, r * 0.28));
 
   if (hasTitle) {
-    const QRectF textBox(panel.left() + m, panel.top() + panel.height() * 0.6,
-                         panel.width() - 2 * m, panel.height() * 0.4 - m);
+    const QRectF textBox(panel.left() + m, panel.top() + panel.height() * 0.6, panel.width() - 2 * m,
+                         panel.height() * 0.4 - m);
     DrawTitle(p, textBox, title, std::max(8, int(std::min(textBox.height() / 2, s / 7))));
   }
   return art;
 }
 
 // A landscape for photographs: sky, sun, two hills and the title on a dark band.
-QImage DrawLandscape(QSize size, const QString& title, int hue)
-{
+QImage DrawLandscape(QSize size, const QString& title, int hue) {
   QImage art(size, QImage::Format_RGB32);
   QPainter p(&art);
   p.setRenderHint(QPainter::Antialiasing);
@@ -198,16 +189,14 @@ struct JpegFailure {
   char message[JMSG_LENGTH_MAX];
 };
 
-[[noreturn]] void OnJpegError(j_common_ptr info)
-{
+[[noreturn]] void OnJpegError(j_common_ptr info) {
   auto* failure = reinterpret_cast<JpegFailure*>(info->err);
   (*info->err->format_message)(info, failure->message);
   std::longjmp(failure->jump, 1);
 }
 
 // Only trivially destructible objects live between setjmp and the last libjpeg call.
-bool CompressRgb888(const QImage& rgb, unsigned char** out, unsigned long* size, JpegFailure& failure)
-{
+bool CompressRgb888(const QImage& rgb, unsigned char** out, unsigned long* size, JpegFailure& failure) {
   jpeg_compress_struct info;
   std::memset(&info, 0, sizeof info);
   info.err = jpeg_std_error(&failure.manager);
@@ -236,16 +225,14 @@ bool CompressRgb888(const QImage& rgb, unsigned char** out, unsigned long* size,
 
 }  // namespace
 
-QSize BitmapSize(QStringView path)
-{
+QSize BitmapSize(QStringView path) {
   const QString name = FileNameOf(path).toLower();
   for (const auto& entry : kBitmapSizes)
     if (name == QStringView(entry.name)) return entry.size;
   return {160, 120};
 }
 
-QByteArray EncodeBmp24(const QImage& image)
-{
+QByteArray EncodeBmp24(const QImage& image) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   const int w = rgb.width(), h = rgb.height();
   const qsizetype stride = (qsizetype(w) * 3 + 3) & ~qsizetype(3);
@@ -276,8 +263,7 @@ QByteArray EncodeBmp24(const QImage& image)
   return out;
 }
 
-QByteArray MakeBitmap(QStringView path, const QString& title, QSize wanted)
-{
+QByteArray MakeBitmap(QStringView path, const QString& title, QSize wanted) {
   const QSize size = wanted.isValid() && !wanted.isEmpty() ? wanted : BitmapSize(path);
   const QImage art = DrawBadge(size, title, HueFor(path));
   QImage picture(size, QImage::Format_RGB32);
@@ -297,8 +283,7 @@ QByteArray MakeBitmap(QStringView path, const QString& title, QSize wanted)
   return EncodeBmp24(picture);
 }
 
-std::expected<QByteArray, QString> MakeJpeg(QStringView path, const QString& title, QSize wanted)
-{
+std::expected<QByteArray, QString> MakeJpeg(QStringView path, const QString& title, QSize wanted) {
   const QSize pictureSize = wanted.isValid() && !wanted.isEmpty() ? wanted : kJpegSize;
   const QImage rgb = DrawLandscape(pictureSize, title, HueFor(path)).convertToFormat(QImage::Format_RGB888);
   unsigned char* buffer = nullptr;

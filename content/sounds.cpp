@@ -17,20 +17,19 @@ struct Partial {
 };
 
 // Sum of decaying sines starting at `start` seconds.
-void AddTone(std::vector<double>& samples, double start, std::initializer_list<Partial> partials)
-{
+void AddTone(std::vector<double>& samples, double start, std::initializer_list<Partial> partials) {
   const std::size_t first = std::size_t(start * kWaveRate);
   for (std::size_t i = first; i < samples.size(); ++i) {
     const double t = double(i - first) / kWaveRate;
     const double attack = std::min(1.0, t / 0.003);
     double v = 0;
-    for (const Partial& p : partials) v += p.amplitude * std::exp(-p.decayPerSecond * t) * std::sin(kTwoPi * p.frequency * t);
+    for (const Partial& p : partials)
+      v += p.amplitude * std::exp(-p.decayPerSecond * t) * std::sin(kTwoPi * p.frequency * t);
     samples[i] += attack * v;
   }
 }
 
-std::vector<double> Chime()
-{
+std::vector<double> Chime() {
   std::vector<double> s(std::size_t(0.45 * kWaveRate));
   AddTone(s, 0.0, {{784, 0.55, 9}, {1568, 0.15, 14}});
   AddTone(s, 0.16, {{1047, 0.55, 7}, {2094, 0.15, 12}});
@@ -38,16 +37,14 @@ std::vector<double> Chime()
 }
 
 // Struck bell: the inharmonic partials of a real bell fade faster the higher they are.
-std::vector<double> Bell()
-{
+std::vector<double> Bell() {
   std::vector<double> s(std::size_t(0.6 * kWaveRate));
   AddTone(s, 0.0, {{1200, 0.5, 6}, {2400, 0.22, 9}, {3312, 0.16, 14}, {6480, 0.07, 25}});
   return s;
 }
 
 // A switch click: a few milliseconds of noise over a damped tick, then quiet.
-std::vector<double> Click()
-{
+std::vector<double> Click() {
   std::vector<double> s(std::size_t(0.2 * kWaveRate));
   std::uint32_t noise = 12345;  // fixed seed: the same click every build
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -59,28 +56,24 @@ std::vector<double> Click()
   return s;
 }
 
-std::vector<double> Beep()
-{
+std::vector<double> Beep() {
   std::vector<double> s(std::size_t(0.25 * kWaveRate));
   AddTone(s, 0.0, {{880, 0.5, 4}});
   return s;
 }
 
-void Put16(QByteArray& out, std::uint16_t v)
-{
+void Put16(QByteArray& out, std::uint16_t v) {
   out.append(char(v & 0xff));
   out.append(char(v >> 8));
 }
 
-void Put32(QByteArray& out, std::uint32_t v)
-{
+void Put32(QByteArray& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.append(char((v >> (8 * i)) & 0xff));
 }
 
 }  // namespace
 
-QByteArray MakeWave(QStringView path)
-{
+QByteArray MakeWave(QStringView path) {
   const QString stem = detail::StemOf(path).toLower();
   std::vector<double> s = stem.contains(u"notify") ? Chime()
                           : stem.contains(u"ding") ? Bell()

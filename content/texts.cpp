@@ -7,16 +7,14 @@ namespace {
 
 constexpr int kRussianAnsi = 1251;
 
-QString OneLine(const QString& text)
-{
+QString OneLine(const QString& text) {
   QString line = text;
   line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
   return line.trimmed();
 }
 
 // Pascal identifiers are ASCII letters, digits and '_', not starting with a digit.
-QString UnitName(QStringView path)
-{
+QString UnitName(QStringView path) {
   QString name = detail::StemOf(path);
   for (QChar& c : name)
     if (!(c.isDigit() || c == u'_' || (c.unicode() < 0x80 && c.isLetter()))) c = u'_';
@@ -27,8 +25,7 @@ QString UnitName(QStringView path)
 
 }  // namespace
 
-QByteArray RtfEscape(const QString& text)
-{
+QByteArray RtfEscape(const QString& text) {
   static constexpr char kHex[] = "0123456789abcdef";
   QByteArray out;
   out.reserve(text.size() * 4);
@@ -58,19 +55,19 @@ QByteArray RtfEscape(const QString& text)
   return out;
 }
 
-QByteArray MakeRtf(const QString& title)
-{
+QByteArray MakeRtf(const QString& title) {
   const QString heading = OneLine(title).isEmpty() ? QStringLiteral("Статья") : OneLine(title);
   QByteArray rtf;
-  rtf.append("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049"
-             "{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}{\\f1\\fmodern\\fcharset204 Courier New;}}\r\n"
-             "{\\colortbl ;\\red128\\green0\\blue0;\\red0\\green0\\blue128;}\r\n"
-             "\\viewkind4\\uc1\\pard\\qc\\cf1\\b\\f0\\fs28 ");
+  rtf.append(
+      "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049"
+      "{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}{\\f1\\fmodern\\fcharset204 Courier New;}}\r\n"
+      "{\\colortbl ;\\red128\\green0\\blue0;\\red0\\green0\\blue128;}\r\n"
+      "\\viewkind4\\uc1\\pard\\qc\\cf1\\b\\f0\\fs28 ");
   rtf.append(RtfEscape(heading)).append("\\par\r\n\\pard\\cf0\\b0\\fs20 ");
-  rtf.append(RtfEscape(QStringLiteral(
-      "Это образец статьи учебника «Келмора DELPHI». Настоящий текст урока в этот комплект "
-      "не входит; на его месте стоит пример, чтобы программа могла открыть статью, а вы — "
-      "проверить, как она показывается.")));
+  rtf.append(
+      RtfEscape(QStringLiteral("Это образец статьи учебника «Келмора DELPHI». Настоящий текст урока в этот комплект "
+                               "не входит; на его месте стоит пример, чтобы программа могла открыть статью, а вы — "
+                               "проверить, как она показывается.")));
   rtf.append("\\par\r\n");
   rtf.append(RtfEscape(QStringLiteral("Тема статьи — «%1». Здесь о ней рассказывалось бы по шагам, "
                                       "с рисунками и небольшими примерами программ, вроде этого:")
@@ -78,14 +75,13 @@ QByteArray MakeRtf(const QString& title)
   rtf.append("\\par\r\n\\f1\\cf2 ");
   rtf.append(RtfEscape(QStringLiteral("ShowMessage('Привет, Delphi!');")));
   rtf.append("\\f0\\cf0\\par\r\n");
-  rtf.append(RtfEscape(QStringLiteral(
-      "Чтобы вместо образца появился настоящий урок, замените этот файл статьёй с тем же именем.")));
+  rtf.append(RtfEscape(
+      QStringLiteral("Чтобы вместо образца появился настоящий урок, замените этот файл статьёй с тем же именем.")));
   rtf.append("\\par\r\n}\r\n");
   return rtf;
 }
 
-QByteArray MakeListing(QStringView path, const QString& title)
-{
+QByteArray MakeListing(QStringView path, const QString& title) {
   const QString unit = UnitName(path);
   const QString topic = OneLine(title);
   QString text = QStringLiteral("unit %1;\n\n// Образец модуля к учебнику «Келмора DELPHI».\n").arg(unit);
@@ -128,8 +124,7 @@ QByteArray MakeListing(QStringView path, const QString& title)
   return ListingFromText(text);
 }
 
-QByteArray ListingFromText(QString text)
-{
+QByteArray ListingFromText(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(u'\n', QStringLiteral("\r\n"));
   return kp::EncodeCodePage(kRussianAnsi, text);

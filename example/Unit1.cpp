@@ -30,33 +30,48 @@ constexpr FormSpec kForm{
 };
 
 constexpr StringGridSpec kGrid{
-    .name = "StringGrid1", .left = 32, .top = 24, .width = 393, .height = 153,
-    .colCount = 6, .rowCount = 6, .fixedCols = 1, .fixedRows = 1,
-    .defaultColWidth = 64, .defaultRowHeight = 24, .gridLineWidth = 1,
+    .name = "StringGrid1",
+    .left = 32,
+    .top = 24,
+    .width = 393,
+    .height = 153,
+    .colCount = 6,
+    .rowCount = 6,
+    .fixedCols = 1,
+    .fixedRows = 1,
+    .defaultColWidth = 64,
+    .defaultRowHeight = 24,
+    .gridLineWidth = 1,
 };
 
+// clang-format off
 constexpr std::array<ButtonSpec, 3> kButtons{{
     {.name = "Button1", .left = 448, .top = 88, .width = 75, .height = 25, .caption = "Заполнить"},
     {.name = "Button2", .left = 448, .top = 208, .width = 75, .height = 25, .caption = "Вычислить"},
     {.name = "Button3", .left = 448, .top = 312, .width = 75, .height = 25, .caption = "ВЫХОД"},
 }};
+// clang-format on
 
 constexpr GroupBoxSpec kGroup{
     .name = "GroupBox1", .left = 32, .top = 200, .width = 329, .height = 137, .caption = "Определить"};
 
+// clang-format off
 constexpr std::array<CheckBoxSpec, 4> kChecks{{
     {.name = "CheckBox1", .left = 24, .top = 24, .width = 177, .height = 17, .caption = "Минимальный элемент"},
     {.name = "CheckBox2", .left = 24, .top = 48, .width = 169, .height = 17, .caption = "Максимальный элемент"},
     {.name = "CheckBox3", .left = 24, .top = 72, .width = 225, .height = 17, .caption = "Сумма на главной диагонали"},
     {.name = "CheckBox4", .left = 24, .top = 96, .width = 169, .height = 17, .caption = "Сумма всех элементов массива"},
 }};
+// clang-format on
 
+// clang-format off
 constexpr std::array<EditSpec, 4> kEdits{{
     {.name = "Edit1", .left = 256, .top = 24, .width = 41, .height = 21, .readOnly = true},
     {.name = "Edit2", .left = 256, .top = 48, .width = 41, .height = 21, .readOnly = true},
     {.name = "Edit3", .left = 256, .top = 72, .width = 41, .height = 21, .readOnly = true},
     {.name = "Edit4", .left = 256, .top = 96, .width = 41, .height = 21, .readOnly = true},
 }};
+// clang-format on
 
 static_assert(kButtons.size() == 3 && kChecks.size() == 4 && kEdits.size() == 4);
 static_assert(kGrid.colCount * (kGrid.defaultColWidth + kGrid.gridLineWidth) - kGrid.gridLineWidth + 4 <= kGrid.width,
@@ -114,8 +129,8 @@ TForm1::TForm1() : TForm(kForm) {
   Edit3 = new TEdit(GroupBox1, kEdits[2]);
   Edit4 = new TEdit(GroupBox1, kEdits[3]);
 
-  const std::array<QWidget*, 12> tabOrder{StringGrid1, Button1, Button2, Button3, CheckBox1, CheckBox2,
-                                          CheckBox3, CheckBox4, Edit1, Edit2, Edit3, Edit4};
+  const std::array<QWidget*, 12> tabOrder{StringGrid1, Button1,   Button2, Button3, CheckBox1, CheckBox2,
+                                          CheckBox3,   CheckBox4, Edit1,   Edit2,   Edit3,     Edit4};
   for (std::size_t k = 1; k < tabOrder.size(); ++k) QWidget::setTabOrder(tabOrder[k - 1], tabOrder[k]);
 
   Button1->OnClick = [this](QObject* sender) { Button1Click(sender); };

@@ -29,11 +29,19 @@ constexpr FontSpec kOlive{.height = PointsToHeight(8), .color = clOlive};
 constexpr const char* kSourceFolder = "Папка С:\\DELPHIFILES\\SOURCE";
 
 PanelSpec FigureButton(const char* name, int left, int top, const char* caption) {
-  return {.name = name, .left = left, .top = top, .width = 73, .height = 17, .caption = caption, .color = clOlive,
+  return {.name = name,
+          .left = left,
+          .top = top,
+          .width = 73,
+          .height = 17,
+          .caption = caption,
+          .color = clOlive,
           .font = kWhite};
 }
 
-QString ExerciseId(int series, int number) { return QStringLiteral("%1:%2").arg(series).arg(number, 2, 10, QLatin1Char('0')); }
+QString ExerciseId(int series, int number) {
+  return QStringLiteral("%1:%2").arg(series).arg(number, 2, 10, QLatin1Char('0'));
+}
 QString Folder(int series, int number) {
   return QStringLiteral("programs\\prog%1\\upr%2").arg(series).arg(number, 2, 10, QLatin1Char('0'));
 }
@@ -51,31 +59,70 @@ QString InstructionFile(const Exercise& e) {
 
 TForm35::TForm35() : TScreen(ScreenId::Form35) {
   QWidget* c = Client();
-  Panel10 = new TPanel(c, {.name = "Panel10", .left = 32, .top = 96, .width = 233, .height = 41,
-                           .caption = "0:00 НАЗВАНИЕ УПРАЖНЕНИЯ", .color = clMaroon, .inner = TBevelCut::bvLowered,
+  Panel10 = new TPanel(c, {.name = "Panel10",
+                           .left = 32,
+                           .top = 96,
+                           .width = 233,
+                           .height = 41,
+                           .caption = "0:00 НАЗВАНИЕ УПРАЖНЕНИЯ",
+                           .color = clMaroon,
+                           .inner = TBevelCut::bvLowered,
                            .font = kWhite});
-  Panel9 = new TPanel(c, {.name = "Panel9", .left = 296, .top = 96, .width = 465, .height = 25,
-                          .caption = "ИНСТРУКЦИЯ ПО ВЫПОЛНЕНИЮ УПРАЖНЕНИЯ", .color = clScrollBar,
-                          .inner = TBevelCut::bvLowered, .font = kOlive});
-  RichEdit1 = new TRichEdit(c, {.name = "RichEdit1", .left = 296, .top = 152, .width = 465, .height = 297,
-                                .text = "RichEdit1", .color = clCream, .font = kFont});
-  GroupBox1 = new TGroupBox(c, {.name = "GroupBox1", .left = 32, .top = 168, .width = 233, .height = 281,
-                                .color = clCream});
-  Label5 = new TLabel(GroupBox1, {.name = "Label5", .left = 65, .top = 16, .caption = "ВЫБОР РИСУНКОВ", .font = kOlive});
-  SmileImage = new TImage(GroupBox1, {.name = "Image3", .left = 16, .top = 16, .width = 25, .height = 25, .center = true});
-  WinkImage = new TImage(GroupBox1, {.name = "Image4", .left = 192, .top = 16, .width = 25, .height = 25, .center = true});
-  Image1 = new TImage(GroupBox1, {.name = "Image1", .left = 93, .top = 48, .width = 65, .height = 65, .center = true,
-                                  .transparent = true, .resource = ":/forms/compasses.bmp"});
-  FlagImage = new TImage(GroupBox1, {.name = "Image5", .left = 105, .top = 111, .width = 33, .height = 33, .center = true});
+  Panel9 = new TPanel(c, {.name = "Panel9",
+                          .left = 296,
+                          .top = 96,
+                          .width = 465,
+                          .height = 25,
+                          .caption = "ИНСТРУКЦИЯ ПО ВЫПОЛНЕНИЮ УПРАЖНЕНИЯ",
+                          .color = clScrollBar,
+                          .inner = TBevelCut::bvLowered,
+                          .font = kOlive});
+  RichEdit1 = new TRichEdit(c, {.name = "RichEdit1",
+                                .left = 296,
+                                .top = 152,
+                                .width = 465,
+                                .height = 297,
+                                .text = "RichEdit1",
+                                .color = clCream,
+                                .font = kFont});
+  GroupBox1 =
+      new TGroupBox(c, {.name = "GroupBox1", .left = 32, .top = 168, .width = 233, .height = 281, .color = clCream});
+  Label5 =
+      new TLabel(GroupBox1, {.name = "Label5", .left = 65, .top = 16, .caption = "ВЫБОР РИСУНКОВ", .font = kOlive});
+  SmileImage =
+      new TImage(GroupBox1, {.name = "Image3", .left = 16, .top = 16, .width = 25, .height = 25, .center = true});
+  WinkImage =
+      new TImage(GroupBox1, {.name = "Image4", .left = 192, .top = 16, .width = 25, .height = 25, .center = true});
+  Image1 = new TImage(GroupBox1, {.name = "Image1",
+                                  .left = 93,
+                                  .top = 48,
+                                  .width = 65,
+                                  .height = 65,
+                                  .center = true,
+                                  .transparent = true,
+                                  .resource = ":/forms/compasses.bmp"});
+  FlagImage =
+      new TImage(GroupBox1, {.name = "Image5", .left = 105, .top = 111, .width = 33, .height = 33, .center = true});
   Label6 = new TLabel(GroupBox1, {.name = "Label6", .left = 34, .top = 258, .caption = "", .font = kOlive});
   Label6->hide();
-  GroupBox2 = new TGroupBox(GroupBox1, {.name = "GroupBox2", .left = 16, .top = 105, .width = 201, .height = 145,
-                                        .caption = "ПРОГРАММЫ", .font = kOlive, .color = clCream});
+  GroupBox2 = new TGroupBox(GroupBox1, {.name = "GroupBox2",
+                                        .left = 16,
+                                        .top = 105,
+                                        .width = 201,
+                                        .height = 145,
+                                        .caption = "ПРОГРАММЫ",
+                                        .font = kOlive,
+                                        .color = clCream});
   GroupBox2->hide();
   for (std::size_t i = 0; i < kSamplePrograms.size(); ++i) {
     const SampleProgram& p = kSamplePrograms[i];
-    SampleButtons[i] = new TBitBtn(GroupBox2, {.name = p.button, .left = p.left, .top = p.top, .width = 57,
-                                               .height = 25, .caption = p.caption, .font = kFont});
+    SampleButtons[i] = new TBitBtn(GroupBox2, {.name = p.button,
+                                               .left = p.left,
+                                               .top = p.top,
+                                               .width = 57,
+                                               .height = 25,
+                                               .caption = p.caption,
+                                               .font = kFont});
     SampleButtons[i]->OnClick = [this, i](QObject*) { SampleClick(i); };
     if (i > 0) QWidget::setTabOrder(SampleButtons[i - 1], SampleButtons[i]);
   }
@@ -91,20 +138,45 @@ TForm35::TForm35() : TScreen(ScreenId::Form35) {
     p->OnClick = [this, p](QObject*) { FigureClick(p); };
   }
   SaveFlagImage = new TImage(c, {.name = "Image6", .left = 32, .top = 456, .width = 33, .height = 33, .center = true});
-  Panel12 = new TPanel(c, {.name = "Panel12", .left = 64, .top = 464, .width = 89, .height = 25,
-                           .inner = TBevelCut::bvLowered, .font = {.height = PointsToHeight(8), .color = clBlack}});
+  Panel12 = new TPanel(c, {.name = "Panel12",
+                           .left = 64,
+                           .top = 464,
+                           .width = 89,
+                           .height = 25,
+                           .inner = TBevelCut::bvLowered,
+                           .font = {.height = PointsToHeight(8), .color = clBlack}});
   Panel12->hide();
-  SpeedButton2 = new TSpeedButton(c, {.name = "SpeedButton2", .left = 160, .top = 464, .width = 24, .height = 25,
-                                      .caption = "", .glyph = ":/forms/diskette.bmp"});
+  SpeedButton2 = new TSpeedButton(c, {.name = "SpeedButton2",
+                                      .left = 160,
+                                      .top = 464,
+                                      .width = 24,
+                                      .height = 25,
+                                      .caption = "",
+                                      .glyph = ":/forms/diskette.bmp"});
   SpeedButton2->setToolTip(QStringLiteral("СОХРАНИТЬ"));
   SpeedButton2->hide();
-  BitBtn4 = new TBitBtn(c, {.name = "BitBtn4", .left = 296, .top = 464, .width = 137, .height = 25,
-                            .caption = "СКОПИРОВАТЬ ТЕКСТ", .font = kFont});
+  BitBtn4 = new TBitBtn(c, {.name = "BitBtn4",
+                            .left = 296,
+                            .top = 464,
+                            .width = 137,
+                            .height = 25,
+                            .caption = "СКОПИРОВАТЬ ТЕКСТ",
+                            .font = kFont});
   BitBtn4->setToolTip(QStringLiteral("ВЫДЕЛИТЕ ФРАГМЕНТ ТЕКСТА"));
-  BitBtn5 = new TBitBtn(c, {.name = "BitBtn5", .left = 464, .top = 464, .width = 129, .height = 25,
-                            .caption = "СМОТРЕТЬ ЛИСТИНГ", .font = kFont});
-  BitBtn3 = new TBitBtn(c, {.name = "BitBtn3", .left = 624, .top = 464, .width = 137, .height = 25,
-                            .caption = "ЗАПУСК ПРОГРАММЫ", .font = kFont});
+  BitBtn5 = new TBitBtn(c, {.name = "BitBtn5",
+                            .left = 464,
+                            .top = 464,
+                            .width = 129,
+                            .height = 25,
+                            .caption = "СМОТРЕТЬ ЛИСТИНГ",
+                            .font = kFont});
+  BitBtn3 = new TBitBtn(c, {.name = "BitBtn3",
+                            .left = 624,
+                            .top = 464,
+                            .width = 137,
+                            .height = 25,
+                            .caption = "ЗАПУСК ПРОГРАММЫ",
+                            .font = kFont});
   BitBtn3->OnClick = [this](QObject* s) { BitBtn3Click(s); };
   BitBtn4->OnClick = [this](QObject* s) { BitBtn4Click(s); };
   BitBtn5->OnClick = [this](QObject* s) { BitBtn5Click(s); };

@@ -15,7 +15,11 @@ std::array<QString, 20> VisualFiles;
 std::uint8_t FileIndex = 0;
 
 namespace {
-struct Folder { const char* path; const char* created; const char* failed; };
+struct Folder {
+  const char* path;
+  const char* created;
+  const char* failed;
+};
 constexpr Folder kRoot{"C:\\DELPHIFILES", "Папка DELPHIFILES успешно создана",
                        "При создании папки DELPHIFILES произошла ошибка"};
 constexpr Folder kButtons{"C:\\DELPHIFILES\\buttons", "Папка BUTTONS успешно создана",
@@ -48,7 +52,8 @@ void CopyList(const std::array<QString, N>& names, std::size_t first, std::size_
       ShowMessage(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует в папке ") + U(folderShown));
       continue;
     }
-    Copy(U(from) + name, U(to) + name, QStringLiteral("Файл  ") + name + QStringLiteral(" создан в папке ") + U(folderShown),
+    Copy(U(from) + name, U(to) + name,
+         QStringLiteral("Файл  ") + name + QStringLiteral(" создан в папке ") + U(folderShown),
          QStringLiteral("Ошибка при создании файла ") + name);
   }
 }
@@ -105,8 +110,7 @@ void TForm35::SpeedButton2Click(QObject*) {
   for (const Exercise& e : kExercises) {
     if (!ExerciseFlags[std::size_t(ExerciseSlot(e))]) continue;
     switch (e.material) {
-      case Material::None:
-        break;
+      case Material::None: break;
       case Material::OneFile:
         CopyFileName = U(e.files[0]);
         CopyExerciseFile();
@@ -128,7 +132,8 @@ void TForm35::SpeedButton2Click(QObject*) {
         CopyButtonFiles();
         break;
       case Material::VisualFiles:
-        for (FileIndex = 1; FileIndex <= 20; ++FileIndex) VisualFiles[FileIndex - 1] = QStringLiteral("%1.bmp").arg(FileIndex);
+        for (FileIndex = 1; FileIndex <= 20; ++FileIndex)
+          VisualFiles[FileIndex - 1] = QStringLiteral("%1.bmp").arg(FileIndex);
         CopyVisualFiles();
         break;
     }

@@ -15,15 +15,26 @@ constexpr int SeriesLeft(int series) { return 40 + 184 * (series - 1); }
 TForm5::TForm5() : TScreen(ScreenId::Form5) {
   QWidget* c = Client();
   for (std::size_t s = 0; s < SeriesHeaders.size(); ++s)
-    SeriesHeaders[s] = new TPanel(c, {.name = kHeaderNames[s], .left = SeriesLeft(int(s) + 1), .top = 96,
-                                      .width = 161, .height = 25, .caption = kHeaderCaptions[s], .color = clMaroon,
-                                      .inner = TBevelCut::bvLowered, .font = kHeaderFont});
+    SeriesHeaders[s] = new TPanel(c, {.name = kHeaderNames[s],
+                                      .left = SeriesLeft(int(s) + 1),
+                                      .top = 96,
+                                      .width = 161,
+                                      .height = 25,
+                                      .caption = kHeaderCaptions[s],
+                                      .color = clMaroon,
+                                      .inner = TBevelCut::bvLowered,
+                                      .font = kHeaderFont});
   for (std::size_t i = 0; i < kExercises.size(); ++i) {
     const Exercise& e = kExercises[i];
-    ExercisePanels[i] = new TPanel(c, {.name = e.panel, .left = SeriesLeft(e.series), .top = 128 + 24 * (e.number - 1),
-                                       .width = 161, .height = 17, .caption = e.caption,
-                                       .font = {.height = PointsToHeight(8), .color = kSeriesColour[std::size_t(e.series - 1)]},
-                                       .alignment = TAlignment::taLeftJustify});
+    ExercisePanels[i] =
+        new TPanel(c, {.name = e.panel,
+                       .left = SeriesLeft(e.series),
+                       .top = 128 + 24 * (e.number - 1),
+                       .width = 161,
+                       .height = 17,
+                       .caption = e.caption,
+                       .font = {.height = PointsToHeight(8), .color = kSeriesColour[std::size_t(e.series - 1)]},
+                       .alignment = TAlignment::taLeftJustify});
     ExercisePanels[i]->OnClick = [this, i](QObject*) { ExerciseClick(i); };
   }
   AddDecorations(Panel1, {.name = "Image3", .left = 371, .top = 19, .width = 33, .height = 33},

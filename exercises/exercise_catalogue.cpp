@@ -1,6 +1,7 @@
 #include "exercise_catalogue.h"
 
 // Figures are written title, file, W, H, w, h.
+// clang-format off
 constexpr std::array<Exercise, 60> kExercises{{
     {.series = 1, .number = 1, .panel = "Panel11", .caption = "01 Первая программа", .title = "1:01  ПЕРВАЯ ПРОГРАММА",
      .figures = {{
@@ -390,13 +391,16 @@ constexpr std::array<Exercise, 60> kExercises{{
     {.series = 4, .number = 15, .panel = "Panel118", .caption = "15 Программная \"мозаика\"", .title = "4:15  ПРОГРАММНАЯ \"МОЗАИКА\"",
      .listing = nullptr, .samplePrograms = true},
 }};
+// clang-format on
 
-static_assert([] {
-  for (std::size_t i = 0; i < kExercises.size(); ++i) {
-    const Exercise& e = kExercises[i];
-    if (e.series != int(i / 15) + 1 || e.number != int(i % 15) + 1) return false;
-    if (e.samplePrograms == (e.FigureCount() != 0)) return false;
-    if ((e.material == Material::None) != (e.fileLabel == nullptr)) return false;
-  }
-  return true;
-}(), "sixty exercises in order; figures or sample programs; a file label where there are files");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kExercises.size(); ++i) {
+        const Exercise& e = kExercises[i];
+        if (e.series != int(i / 15) + 1 || e.number != int(i % 15) + 1) return false;
+        if (e.samplePrograms == (e.FigureCount() != 0)) return false;
+        if ((e.material == Material::None) != (e.fileLabel == nullptr)) return false;
+      }
+      return true;
+    }(),
+    "sixty exercises in order; figures or sample programs; a file label where there are files");

@@ -4,10 +4,22 @@ TAboutBox1* AboutBox1 = nullptr;
 
 namespace {
 constexpr PictureBoxSpec kViewer{
-    .form = {.name = "AboutBox1", .caption = "Название", .border = TBorderStyle::bsToolWindow, .icons = biSystemMenu,
-             .clientWidth = 298, .clientHeight = 213, .color = clWhite, .position = TPosition::poDesigned, .left = 0,
+    .form = {.name = "AboutBox1",
+             .caption = "Название",
+             .border = TBorderStyle::bsToolWindow,
+             .icons = biSystemMenu,
+             .clientWidth = 298,
+             .clientHeight = 213,
+             .color = clWhite,
+             .position = TPosition::poDesigned,
+             .left = 0,
              .top = 0},
-    .image = {.name = "Image1", .left = 16, .top = 21, .width = 217, .height = 113, .proportional = true,
+    .image = {.name = "Image1",
+              .left = 16,
+              .top = 21,
+              .width = 217,
+              .height = 113,
+              .proportional = true,
               .transparent = true},
 };
 }  // namespace

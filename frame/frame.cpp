@@ -27,7 +27,13 @@ const std::array<PlayerFile, 3> kPlayerFiles{{
 }};
 
 // Every top-level item carries a small bitmap stored with the form; the subitems carry none.
-struct SectionItem { const char* name; const char* caption; ScreenId target; const char* bitmap; };
+struct SectionItem {
+  const char* name;
+  const char* caption;
+  ScreenId target;
+  const char* bitmap;
+};
+// clang-format off
 constexpr std::array<SectionItem, 5> kSections{{
     {.name = "N25", .caption = "Среда Delphi", .target = ScreenId::Form36, .bitmap = ":/forms/menu_environment.bmp"},
     {.name = "N1", .caption = "Object Pascal", .target = ScreenId::Form37, .bitmap = ":/forms/menu_language.bmp"},
@@ -35,6 +41,7 @@ constexpr std::array<SectionItem, 5> kSections{{
     {.name = "N3", .caption = "Справочники", .target = ScreenId::Form38, .bitmap = ":/forms/menu_reference.bmp"},
     {.name = "N4", .caption = "Библиотека VCL", .target = ScreenId::Form59, .bitmap = ":/forms/menu_library.bmp"},
 }};
+// clang-format on
 constexpr const char* kExitMenuBitmap = ":/forms/menu_exit.bmp";
 
 // The screens by their place in the window set, as each is created; nothing else needs to know
@@ -51,6 +58,7 @@ std::array<bool, 120> ExerciseFlags{};
 
 TScreen* ScreenFor(ScreenId id) { return Screens()[std::size_t(id)]; }
 
+// clang-format off
 constexpr std::array<FrameSpec, 8> kFrames{{
     {.id = ScreenId::Form1, .name = "Form1", .caption = "Среда программирования DELPHI",
      .title = "ПРОГРАММИРОВАНИЕ В СРЕДЕ DELPHI", .titleLeft = 400, .titleWidth = 0, .footer = "Panel2",
@@ -90,6 +98,7 @@ constexpr std::array<FrameSpec, 8> kFrames{{
      .leftStrip = "Panel7", .rightStrip = "Panel8", .players = kNotify | kDing, .aboutItem = "N9",
      .exitItem = "N10", .font = {.color = clWhite, .bold = true}},
 }};
+// clang-format on
 // A screen's frame is found by its place in the window set.
 static_assert([] {
   for (std::size_t i = 0; i < kFrames.size(); ++i)
@@ -108,8 +117,13 @@ TColor DarkenColor(TColor color, std::uint8_t percent) {
 
 namespace {
 FormSpec FormFor(const FrameSpec& s) {
-  return {.name = s.name, .caption = s.caption, .border = TBorderStyle::bsSingle,
-          .icons = biSystemMenu | biMinimize, .clientWidth = 792, .clientHeight = 546, .color = clCream,
+  return {.name = s.name,
+          .caption = s.caption,
+          .border = TBorderStyle::bsSingle,
+          .icons = biSystemMenu | biMinimize,
+          .clientWidth = 792,
+          .clientHeight = 546,
+          .color = clCream,
           .font = s.font,
           .position = s.start ? TPosition::poScreenCenter : TPosition::poOwnerFormCenter};
 }
@@ -119,32 +133,73 @@ TScreen::TScreen(ScreenId id) : TForm(FormFor(kFrames[std::size_t(id)])), spec_(
   const FrameSpec& spec = spec_;
   Screens()[std::size_t(spec.id)] = this;
   QWidget* c = Client();
-  Panel1 = new TPanel(c, {.name = "Panel1", .left = -8, .top = 0, .width = 805, .height = 73,
-                          .color = clScrollBar, .outer = TBevelCut::bvNone});
-  MakerLabel = new TLabel(Panel1, {.name = "Label2", .left = spec.start ? 60 : 32, .top = 16,
-                                   .caption = "Dravex", .font = kMaker});
-  ProductLabel = new TLabel(Panel1, {.name = "Label3", .left = 32, .top = 40, .caption = "КЕЛМОРА DELPHI",
-                                     .font = kProduct});
-  TitleLabel = new TLabel(Panel1, {.name = "Label4", .left = spec.titleLeft, .top = 32, .caption = spec.title,
-                                   .font = kTitle, .width = spec.titleWidth,
-                                   .alignment = spec.titleWidth ? TAlignment::taRightJustify
-                                                                : TAlignment::taLeftJustify});
-  HomeImage = new TImage(Panel1, {.name = spec.start ? "Image5" : "Image2", .left = 752, .top = 16, .width = 37,
-                                  .height = 41, .proportional = true, .transparent = true,
-                                  .hint = spec.start ? "" : "В НАЧАЛО ПРОГРАММЫ", .resource = kHomePicture});
-  Footer = new TPanel(c, {.name = spec.footer, .left = -8, .top = 505, .width = 805, .height = 42,
-                          .color = clMaroon, .outer = TBevelCut::bvNone});
-  FooterLabel = new TLabel(Footer, {.name = "Label1", .left = 72, .top = 16,
-                                    .caption = "QUORVELL Training System", .font = kFooterText});
-  FooterIcon = new TImage(Footer, {.name = "Image7", .left = spec.wide ? 664 : 688, .top = 15, .width = 17,
-                                   .height = 17, .transparent = true, .resource = kFooterPicture});
-  NavPanel = new TPanel(Footer, {.name = spec.nav, .left = spec.wide ? 688 : 712, .top = 16,
-                                 .width = spec.wide ? 97 : 73, .height = 17, .caption = spec.navCaption,
-                                 .color = clScrollBar, .inner = TBevelCut::bvLowered, .font = kNav});
-  LeftStrip = new TPanel(c, {.name = spec.leftStrip, .left = 0, .top = 72, .width = 4, .height = 433,
-                             .color = clScrollBar, .outer = TBevelCut::bvNone});
-  RightStrip = new TPanel(c, {.name = spec.rightStrip, .left = 788, .top = 72, .width = 4, .height = 433,
-                              .color = clScrollBar, .outer = TBevelCut::bvNone});
+  Panel1 = new TPanel(c, {.name = "Panel1",
+                          .left = -8,
+                          .top = 0,
+                          .width = 805,
+                          .height = 73,
+                          .color = clScrollBar,
+                          .outer = TBevelCut::bvNone});
+  MakerLabel = new TLabel(
+      Panel1, {.name = "Label2", .left = spec.start ? 60 : 32, .top = 16, .caption = "Dravex", .font = kMaker});
+  ProductLabel =
+      new TLabel(Panel1, {.name = "Label3", .left = 32, .top = 40, .caption = "КЕЛМОРА DELPHI", .font = kProduct});
+  TitleLabel =
+      new TLabel(Panel1, {.name = "Label4",
+                          .left = spec.titleLeft,
+                          .top = 32,
+                          .caption = spec.title,
+                          .font = kTitle,
+                          .width = spec.titleWidth,
+                          .alignment = spec.titleWidth ? TAlignment::taRightJustify : TAlignment::taLeftJustify});
+  HomeImage = new TImage(Panel1, {.name = spec.start ? "Image5" : "Image2",
+                                  .left = 752,
+                                  .top = 16,
+                                  .width = 37,
+                                  .height = 41,
+                                  .proportional = true,
+                                  .transparent = true,
+                                  .hint = spec.start ? "" : "В НАЧАЛО ПРОГРАММЫ",
+                                  .resource = kHomePicture});
+  Footer = new TPanel(c, {.name = spec.footer,
+                          .left = -8,
+                          .top = 505,
+                          .width = 805,
+                          .height = 42,
+                          .color = clMaroon,
+                          .outer = TBevelCut::bvNone});
+  FooterLabel = new TLabel(
+      Footer, {.name = "Label1", .left = 72, .top = 16, .caption = "QUORVELL Training System", .font = kFooterText});
+  FooterIcon = new TImage(Footer, {.name = "Image7",
+                                   .left = spec.wide ? 664 : 688,
+                                   .top = 15,
+                                   .width = 17,
+                                   .height = 17,
+                                   .transparent = true,
+                                   .resource = kFooterPicture});
+  NavPanel = new TPanel(Footer, {.name = spec.nav,
+                                 .left = spec.wide ? 688 : 712,
+                                 .top = 16,
+                                 .width = spec.wide ? 97 : 73,
+                                 .height = 17,
+                                 .caption = spec.navCaption,
+                                 .color = clScrollBar,
+                                 .inner = TBevelCut::bvLowered,
+                                 .font = kNav});
+  LeftStrip = new TPanel(c, {.name = spec.leftStrip,
+                             .left = 0,
+                             .top = 72,
+                             .width = 4,
+                             .height = 433,
+                             .color = clScrollBar,
+                             .outer = TBevelCut::bvNone});
+  RightStrip = new TPanel(c, {.name = spec.rightStrip,
+                              .left = 788,
+                              .top = 72,
+                              .width = 4,
+                              .height = 433,
+                              .color = clScrollBar,
+                              .outer = TBevelCut::bvNone});
   for (const PlayerFile& p : kPlayerFiles)
     if (spec.players & p.bit) this->*p.slot = std::make_unique<kp::TMediaPlayer>(QString::fromLatin1(p.name));
   // The bar is built when the screen is first shown or its menu is asked for: start-up builds
@@ -170,12 +225,14 @@ void TScreen::BuildMenu() {
                                          QString::fromLatin1(item.bitmap));
     if (!self) menuItem->OnClick = [this, target = item.target](QObject*) { SwitchScreen(target); };
   }
-  TMenuItem* exitMenu = MainMenu1->Add(QStringLiteral("N27"), QStringLiteral("Выход"), true,
-                                       QString::fromLatin1(kExitMenuBitmap));
-  exitMenu->Add(QString::fromLatin1(spec_.aboutItem), QStringLiteral("О программе"))->OnClick =
-      [this](QObject* s) { ShowAbout(s); };
-  exitMenu->Add(QString::fromLatin1(spec_.exitItem), QStringLiteral("Выход"))->OnClick =
-      [this](QObject* s) { ConfirmExit(s); };
+  TMenuItem* exitMenu =
+      MainMenu1->Add(QStringLiteral("N27"), QStringLiteral("Выход"), true, QString::fromLatin1(kExitMenuBitmap));
+  exitMenu->Add(QString::fromLatin1(spec_.aboutItem), QStringLiteral("О программе"))->OnClick = [this](QObject* s) {
+    ShowAbout(s);
+  };
+  exitMenu->Add(QString::fromLatin1(spec_.exitItem), QStringLiteral("Выход"))->OnClick = [this](QObject* s) {
+    ConfirmExit(s);
+  };
   SetMenu(MainMenu1.get());
 }
 

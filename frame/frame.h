@@ -30,8 +30,8 @@ struct FrameSpec {
   unsigned players;
   const char* aboutItem;
   const char* exitItem;
-  bool start = false;     // the start screen: maker's name moved for the disc, inert home picture
-  bool wide = false;      // the exercise screen's wider navigation panel
+  bool start = false;  // the start screen: maker's name moved for the disc, inert home picture
+  bool wide = false;   // the exercise screen's wider navigation panel
   FontSpec font{};
 };
 
@@ -65,8 +65,8 @@ class TScreen : public TForm {
   TLabel* TitleLabel;    // Label4
   TImage* HomeImage;     // Image2 (Image5 on the start screen)
   TPanel* Footer;
-  TLabel* FooterLabel;   // Label1
-  TImage* FooterIcon;    // Image7
+  TLabel* FooterLabel;  // Label1
+  TImage* FooterIcon;   // Image7
   TPanel* NavPanel;
   TPanel* LeftStrip;
   TPanel* RightStrip;

@@ -26,6 +26,7 @@ struct Target {
   int mallocLimitMb = 0;  // libFuzzer's -malloc_limit_mb; 0 keeps its default (the RSS limit)
 };
 
+// clang-format off
 inline constexpr Target kTargets[] = {
     {.name = "rtf", .entry = FuzzRtf},
     {.name = "jpeg", .entry = FuzzJpeg, .mallocLimitMb = kJpegMallocLimitMb},
@@ -35,6 +36,7 @@ inline constexpr Target kTargets[] = {
     {.name = "codepage", .entry = FuzzCodePage},
     {.name = "paths", .entry = FuzzPaths},
 };
+// clang-format on
 static_assert(std::size(kTargets) == 7);
 
 constexpr const Target* FindTarget(std::string_view name) {

@@ -20,16 +20,16 @@ namespace std {
 
 template <class E>
 class unexpected {
-public:
+ public:
   template <class G = E>
-    requires(!is_same_v<remove_cvref_t<G>, unexpected> && is_constructible_v<E, G>)
-  constexpr explicit unexpected(G&& g) : m_error(std::forward<G>(g)) {}
+  requires(!is_same_v<remove_cvref_t<G>, unexpected> && is_constructible_v<E, G>) constexpr explicit unexpected(G&& g)
+      : m_error(std::forward<G>(g)) {}
   constexpr const E& error() const& noexcept { return m_error; }
   constexpr E& error() & noexcept { return m_error; }
   constexpr E&& error() && noexcept { return std::move(m_error); }
   constexpr const E&& error() const&& noexcept { return std::move(m_error); }
 
-private:
+ private:
   E m_error;
 };
 template <class E>
@@ -37,12 +37,12 @@ unexpected(E) -> unexpected<E>;
 
 template <class E>
 class bad_expected_access : public exception {
-public:
+ public:
   explicit bad_expected_access(E e) : m_error(std::move(e)) {}
   const char* what() const noexcept override { return "bad access to std::expected without expected value"; }
   const E& error() const& noexcept { return m_error; }
 
-private:
+ private:
   E m_error;
 };
 
@@ -53,59 +53,79 @@ inline constexpr unexpect_t unexpect{};
 
 template <class T, class E>
 class expected {
-public:
+ public:
   using value_type = T;
   using error_type = E;
   using unexpected_type = unexpected<E>;
 
   expected() requires is_default_constructible_v<T> : m_has(true) { ::new (addressof(m_value)) T(); }
   expected(const expected& o) : m_has(o.m_has) {
-    if (m_has) ::new (addressof(m_value)) T(o.m_value);
-    else ::new (addressof(m_error)) E(o.m_error);
+    if (m_has)
+      ::new (addressof(m_value)) T(o.m_value);
+    else
+      ::new (addressof(m_error)) E(o.m_error);
   }
-  expected(expected&& o) noexcept(is_nothrow_move_constructible_v<T> && is_nothrow_move_constructible_v<E>)
+  expected(expected&& o) noexcept(is_nothrow_move_constructible_v<T>&& is_nothrow_move_constructible_v<E>)
       : m_has(o.m_has) {
-    if (m_has) ::new (addressof(m_value)) T(std::move(o.m_value));
-    else ::new (addressof(m_error)) E(std::move(o.m_error));
+    if (m_has)
+      ::new (addressof(m_value)) T(std::move(o.m_value));
+    else
+      ::new (addressof(m_error)) E(std::move(o.m_error));
   }
   template <class U = T>
-    requires(!is_same_v<remove_cvref_t<U>, expected> && !is_same_v<remove_cvref_t<U>, in_place_t> &&
-             !is_same_v<remove_cvref_t<U>, unexpect_t> && is_constructible_v<T, U>)
-  expected(U&& v) : m_has(true) { ::new (addressof(m_value)) T(std::forward<U>(v)); }
+  requires(!is_same_v<remove_cvref_t<U>, expected> && !is_same_v<remove_cvref_t<U>, in_place_t> &&
+           !is_same_v<remove_cvref_t<U>, unexpect_t> && is_constructible_v<T, U>) expected(U&& v)
+      : m_has(true) {
+    ::new (addressof(m_value)) T(std::forward<U>(v));
+  }
   template <class G>
-    requires is_constructible_v<E, const G&>
-  expected(const unexpected<G>& u) : m_has(false) { ::new (addressof(m_error)) E(u.error()); }
+  requires is_constructible_v<E, const G&> expected(const unexpected<G>& u) : m_has(false) {
+    ::new (addressof(m_error)) E(u.error());
+  }
   template <class G>
-    requires is_constructible_v<E, G>
-  expected(unexpected<G>&& u) : m_has(false) { ::new (addressof(m_error)) E(std::move(u).error()); }
+  requires is_constructible_v<E, G> expected(unexpected<G>&& u) : m_has(false) {
+    ::new (addressof(m_error)) E(std::move(u).error());
+  }
   template <class... A>
-  explicit expected(in_place_t, A&&... a) : m_has(true) { ::new (addressof(m_value)) T(std::forward<A>(a)...); }
+  explicit expected(in_place_t, A&&... a) : m_has(true) {
+    ::new (addressof(m_value)) T(std::forward<A>(a)...);
+  }
   template <class... A>
-  explicit expected(unexpect_t, A&&... a) : m_has(false) { ::new (addressof(m_error)) E(std::forward<A>(a)...); }
+  explicit expected(unexpect_t, A&&... a) : m_has(false) {
+    ::new (addressof(m_error)) E(std::forward<A>(a)...);
+  }
   ~expected() { destroy(); }
 
   expected& operator=(const expected& o) {
-    if (this != &o) { destroy(); ::new (this) expected(o); }
+    if (this != &o) {
+      destroy();
+      ::new (this) expected(o);
+    }
     return *this;
   }
-  expected& operator=(expected&& o) noexcept(is_nothrow_move_constructible_v<T> && is_nothrow_move_constructible_v<E>) {
-    if (this != &o) { destroy(); ::new (this) expected(std::move(o)); }
+  expected& operator=(expected&& o) noexcept(is_nothrow_move_constructible_v<T>&& is_nothrow_move_constructible_v<E>) {
+    if (this != &o) {
+      destroy();
+      ::new (this) expected(std::move(o));
+    }
     return *this;
   }
   template <class U = T>
-    requires(!is_same_v<remove_cvref_t<U>, expected> && is_constructible_v<T, U>)
-  expected& operator=(U&& v) {
-    destroy(); ::new (this) expected(std::forward<U>(v));
+  requires(!is_same_v<remove_cvref_t<U>, expected> && is_constructible_v<T, U>) expected& operator=(U&& v) {
+    destroy();
+    ::new (this) expected(std::forward<U>(v));
     return *this;
   }
   template <class G>
   expected& operator=(const unexpected<G>& u) {
-    destroy(); ::new (this) expected(u);
+    destroy();
+    ::new (this) expected(u);
     return *this;
   }
   template <class G>
   expected& operator=(unexpected<G>&& u) {
-    destroy(); ::new (this) expected(std::move(u));
+    destroy();
+    ::new (this) expected(std::move(u));
     return *this;
   }
 
@@ -116,24 +136,39 @@ public:
   T& operator*() & noexcept { return m_value; }
   const T& operator*() const& noexcept { return m_value; }
   T&& operator*() && noexcept { return std::move(m_value); }
-  T& value() & { check(); return m_value; }
-  const T& value() const& { check(); return m_value; }
-  T&& value() && { check(); return std::move(m_value); }
+  T& value() & {
+    check();
+    return m_value;
+  }
+  const T& value() const& {
+    check();
+    return m_value;
+  }
+  T&& value() && {
+    check();
+    return std::move(m_value);
+  }
   E& error() & noexcept { return m_error; }
   const E& error() const& noexcept { return m_error; }
   E&& error() && noexcept { return std::move(m_error); }
   template <class U>
-  T value_or(U&& other) const& { return m_has ? m_value : static_cast<T>(std::forward<U>(other)); }
+  T value_or(U&& other) const& {
+    return m_has ? m_value : static_cast<T>(std::forward<U>(other));
+  }
   template <class U>
-  T value_or(U&& other) && { return m_has ? std::move(m_value) : static_cast<T>(std::forward<U>(other)); }
+  T value_or(U&& other) && {
+    return m_has ? std::move(m_value) : static_cast<T>(std::forward<U>(other));
+  }
 
-private:
+ private:
   void check() const {
     if (!m_has) throw bad_expected_access<E>(m_error);
   }
   void destroy() {
-    if (m_has) m_value.~T();
-    else m_error.~E();
+    if (m_has)
+      m_value.~T();
+    else
+      m_error.~E();
   }
   bool m_has;
   union {
@@ -151,7 +186,7 @@ template <class E>
 class expected<void, E> : public expected<kelmora_expected::Nothing, E> {
   using Base = expected<kelmora_expected::Nothing, E>;
 
-public:
+ public:
   using value_type = void;
   using Base::Base;
   expected() = default;

@@ -11,10 +11,38 @@ namespace {
 
 // Pages the RTF reader and the file routines ask for, including ones without a table of their
 // own; a first byte past the list is read with the next one as a page number.
-constexpr std::array kPages{437, 850, 866, 1250, 1251, 1252, 1253, 1254, 1257,
-                            kp::kCodePageSymbol, kp::kCodePageAscii, kp::kCodePageLatin1,
-                            kp::kCodePageUtf8, 0, 1, 874, 932, 936, 949, 950, 1361, 1255, 1256, 1258, 10000,
-                            10001, 10002, 10003, 10006, 10007, 10008, 10029};
+constexpr std::array kPages{437,
+                            850,
+                            866,
+                            1250,
+                            1251,
+                            1252,
+                            1253,
+                            1254,
+                            1257,
+                            kp::kCodePageSymbol,
+                            kp::kCodePageAscii,
+                            kp::kCodePageLatin1,
+                            kp::kCodePageUtf8,
+                            0,
+                            1,
+                            874,
+                            932,
+                            936,
+                            949,
+                            950,
+                            1361,
+                            1255,
+                            1256,
+                            1258,
+                            10000,
+                            10001,
+                            10002,
+                            10003,
+                            10006,
+                            10007,
+                            10008,
+                            10029};
 
 // Characters of a double-byte page checked one by one; bounds the time one input can take.
 constexpr qsizetype kMaxCheckedCharacters = 64;
@@ -59,7 +87,8 @@ void CheckSingleByteEncode(int codePage, QStringView text) {
   const QString back = kp::DecodeCodePage(codePage, bytes);
   for (qsizetype i = 0, at = 0; i < text.size(); ++i, ++at) {
     const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    if (bytes[at] != '?') Require(!pair && back[at] == text[i], "a character is written as a byte that reads as another");
+    if (bytes[at] != '?')
+      Require(!pair && back[at] == text[i], "a character is written as a byte that reads as another");
     if (pair) ++i;
   }
 }
@@ -76,7 +105,8 @@ void CheckDoubleByte(int codePage, QByteArrayView bytes, QStringView text) {
     const QByteArray encoded = kp::EncodeCodePage(codePage, character);
     Require(encoded.size() == 1 || encoded.size() == 2, "a character is not written as one or two bytes");
     if (encoded.size() == 2)
-      Require(kp::IsLeadByte(codePage, std::uint8_t(encoded[0])), "a two-byte character does not start with a lead byte");
+      Require(kp::IsLeadByte(codePage, std::uint8_t(encoded[0])),
+              "a two-byte character does not start with a lead byte");
   }
   // No check that an encoded character reads back as itself: Windows writes some characters
   // with the nearest one the page has (on 932, U+00A5 YEN SIGN as 0x5C), and so does iconv.

@@ -29,15 +29,11 @@ int FuzzGif(const std::uint8_t* data, std::size_t size) {
     case kp::GifPlayback::Nothing:
       Require(Area(info->size) > kp::kMaxGifArea, "a GIF small enough to draw shows nothing");
       return 0;
-    case kp::GifPlayback::FirstFrame:
-      Require(all > kp::kMaxGifArea, "a GIF small enough to play stands still");
-      break;
+    case kp::GifPlayback::FirstFrame: Require(all > kp::kMaxGifArea, "a GIF small enough to play stands still"); break;
     case kp::GifPlayback::Uncached:
       Require(all > kp::kMaxCachedGifArea && all <= kp::kMaxGifArea, "a GIF plays uncached outside its bounds");
       break;
-    case kp::GifPlayback::Cached:
-      Require(all <= kp::kMaxCachedGifArea, "a GIF too large to keep is kept");
-      break;
+    case kp::GifPlayback::Cached: Require(all <= kp::kMaxCachedGifArea, "a GIF too large to keep is kept"); break;
   }
 
   QBuffer buffer(&bytes);

@@ -13,13 +13,8 @@ namespace {
 
 // Names in the letter case their authors typed, some differing only in case, a Cyrillic pair.
 constexpr const char* kTreeFiles[] = {
-    "Content/Articles/Intro.RTF",
-    "Content/Articles/intro.rtf",
-    "Content/PICS/Fig1.BMP",
-    "content/readme.txt",
-    "Programs/Prog1/Upr1/Project1.DPR",
-    "Sounds/Click.WAV",
-    "Ёлка/Файл.TXT",
+    "Content/Articles/Intro.RTF",       "Content/Articles/intro.rtf", "Content/PICS/Fig1.BMP", "content/readme.txt",
+    "Programs/Prog1/Upr1/Project1.DPR", "Sounds/Click.WAV",           "Ёлка/Файл.TXT",
 };
 
 // The folder, made on first use and removed when the process ends.

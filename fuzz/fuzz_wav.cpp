@@ -8,8 +8,10 @@ namespace kfuzz {
 int FuzzWav(const std::uint8_t* data, std::size_t size) {
   kp::TakeLargestSdlAllocation();
   const kp::DecodedWav wav = kp::DecodeWav(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-  if (wav.error.isEmpty()) Require(wav.pcm.size() % 2 == 0, "a decoded sound ends inside a stereo frame");
-  else Require(wav.pcm.empty(), "a rejected sound still gives samples");
+  if (wav.error.isEmpty())
+    Require(wav.pcm.size() % 2 == 0, "a decoded sound ends inside a stereo frame");
+  else
+    Require(wav.pcm.empty(), "a rejected sound still gives samples");
   // A cue is a minute long at most, at the device's rate.
   Require(wav.pcm.size() <= std::size_t(60) * kp::AudioTestClock::SampleRate() * 2,
           "a decoded sound is longer than a minute");

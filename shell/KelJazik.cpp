@@ -4,6 +4,7 @@
 TForm37* Form37 = nullptr;
 
 namespace {
+// clang-format off
 constexpr std::array<ArticleSpec, 12> kLanguageArticles{{
     {.panel = "Panel3", .caption = "Основные понятия языка", .file = "doc\\topic\\jazik\\jaz01.rtf", .number = 1, .title = "ОСНОВНЫЕ ПОНЯТИЯ ЯЗЫКА ПРОГРАММИРОВАНИЯ OBJECT PASCAL"},
     {.panel = "Panel4", .caption = " Константы и переменные", .file = "doc\\topic\\jazik\\jaz02.rtf", .number = 2, .title = "ИСПОЛЬЗОВАНИЕ КОНСТАНТ И ПЕРЕМЕННЫХ ДЛЯ ХРАНЕНИЯ ДАННЫХ"},
@@ -18,9 +19,14 @@ constexpr std::array<ArticleSpec, 12> kLanguageArticles{{
     {.panel = "Panel20", .caption = "Поля, Свойства, Методы ", .file = "doc\\topic\\jazik\\jaz11.rtf", .number = 11, .title = "ПОНЯТИЯ ПОЛЕЙ, СВОЙСТВ И МЕТОДОВ В ПРОГРАММИРОВАНИИ"},
     {.panel = "Panel21", .caption = "Библиотека компонентов VCL", .file = "doc\\topic\\jazik\\jaz12.rtf", .number = 12, .title = "БИБЛИОТЕКА ВИЗУАЛЬНЫХ КОМПОНЕНТОВ СИСТЕМЫ DELPHI (VCL)"},
 }};
+// clang-format on
 
-struct DiagramButton { PanelSpec panel; std::size_t diagram; };
+struct DiagramButton {
+  PanelSpec panel;
+  std::size_t diagram;
+};
 // Left to right on the row below the article view.
+// clang-format off
 constexpr std::array<DiagramButton, 4> kDiagramButtons{{
     {.panel = {.name = "Panel24", .left = 296, .top = 472, .width = 105, .height = 17, .caption = "ТИПЫ ДАННЫХ",
       .inner = TBevelCut::bvLowered}, .diagram = 2},
@@ -31,13 +37,34 @@ constexpr std::array<DiagramButton, 4> kDiagramButtons{{
     {.panel = {.name = "Panel23", .left = 656, .top = 472, .width = 105, .height = 17, .caption = "КЛАССЫ VCL",
       .inner = TBevelCut::bvLowered}, .diagram = 1},
 }};
+// clang-format on
 }  // namespace
 
 const std::array<FigureSpec, 4> kLanguageDiagrams{{
-    {.title = "   Иерархия классов Object Pascal (фрагмент)", .file = "doc\\topic\\jazik\\picture\\pic01.bmp", .W = 639, .H = 366, .w = 602, .h = 302},
-    {.title = "   Иерархия базовых классов VCL", .file = "doc\\topic\\jazik\\picture\\pic02.bmp", .W = 365, .H = 392, .w = 328, .h = 328},
-    {.title = "   Структура типов данных языка Object Pascal", .file = "doc\\topic\\jazik\\picture\\pic03.bmp", .W = 591, .H = 466, .w = 554, .h = 402},
-    {.title = "   Виды операторов языка Object Pascal", .file = "doc\\topic\\jazik\\picture\\pic04.bmp", .W = 731, .H = 363, .w = 694, .h = 301},
+    {.title = "   Иерархия классов Object Pascal (фрагмент)",
+     .file = "doc\\topic\\jazik\\picture\\pic01.bmp",
+     .W = 639,
+     .H = 366,
+     .w = 602,
+     .h = 302},
+    {.title = "   Иерархия базовых классов VCL",
+     .file = "doc\\topic\\jazik\\picture\\pic02.bmp",
+     .W = 365,
+     .H = 392,
+     .w = 328,
+     .h = 328},
+    {.title = "   Структура типов данных языка Object Pascal",
+     .file = "doc\\topic\\jazik\\picture\\pic03.bmp",
+     .W = 591,
+     .H = 466,
+     .w = 554,
+     .h = 402},
+    {.title = "   Виды операторов языка Object Pascal",
+     .file = "doc\\topic\\jazik\\picture\\pic04.bmp",
+     .W = 731,
+     .H = 363,
+     .w = 694,
+     .h = 301},
 }};
 
 const ArticleScreenSpec kLanguageScreen{

@@ -17,7 +17,7 @@ struct ComponentPage {
   const char* kind;
   const char* groupCaption;
   const char* overview;
-  bool focusArticle = false;  // the DIALOGS page puts the focus into the article
+  bool focusArticle = false;              // the DIALOGS page puts the focus into the article
   std::span<const char* const> captions;  // the slot captions of positions 1 to n
 };
 
@@ -50,16 +50,16 @@ class TForm59 : public TScreen {
  public:
   TForm59();
   TGroupBox *GroupBox1, *GroupBox2;
-  std::array<TPanel*, 9> PagePanels;     // Panel77 to Panel85
-  std::array<TPanel*, 21> Slots;         // in position order
-  std::array<TPanel*, 3> SinglePanels;   // Panel30, Panel31, Panel32
+  std::array<TPanel*, 9> PagePanels;    // Panel77 to Panel85
+  std::array<TPanel*, 21> Slots;        // in position order
+  std::array<TPanel*, 3> SinglePanels;  // Panel30, Panel31, Panel32
   TPanel *Panel27, *Panel28, *Panel29;
   TRichEdit* RichEdit1;
 
   void FormCreate(QObject* sender);
-  void ChoosePage(std::size_t page);           // 0-based
-  void ChooseSingleLevel(std::size_t entry);   // 0-based
-  void SlotClick(std::size_t position);        // 1-based, as the slots count
+  void ChoosePage(std::size_t page);          // 0-based
+  void ChooseSingleLevel(std::size_t entry);  // 0-based
+  void SlotClick(std::size_t position);       // 1-based, as the slots count
 
  protected:
   void LeaveSteps() override;

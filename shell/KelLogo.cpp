@@ -5,8 +5,12 @@ TForm1* Form1 = nullptr;
 namespace {
 constexpr FontSpec kVersion{.color = clGray};
 
-struct Logo { ImageSpec image; const char* file; };
+struct Logo {
+  ImageSpec image;
+  const char* file;
+};
 // In the order the creation step loads them.
+// clang-format off
 constexpr std::array<Logo, 5> kLogos{{
     {.image = {.name = "Image1", .left = 192, .top = 80, .width = 417, .height = 369, .center = true,
       .proportional = true, .transparent = true}, .file = "xmages\\logo\\logo.bmp"},
@@ -19,17 +23,19 @@ constexpr std::array<Logo, 5> kLogos{{
     {.image = {.name = "Image3", .left = 608, .top = 200, .width = 169, .height = 97, .proportional = true,
       .transparent = true}, .file = "xmages\\logo\\borland.bmp"},
 }};
+// clang-format on
 static_assert(kLogos.size() == 5);
 
+// clang-format off
 constexpr std::array<LabelSpec, 4> kLabels{{
     {.name = "Label6", .left = 240, .top = 144, .caption = "Version 3.0", .font = kVersion},
     {.name = "Label8", .left = 36, .top = 272, .caption = "A MICRO FOCUS COMPANY", .font = kVersion},
     {.name = "Label5", .left = 584, .top = 336, .caption = "Version 2007", .font = kVersion},
     {.name = "Label7", .left = 424, .top = 424, .caption = "Version 7.0", .font = kVersion},
 }};
+// clang-format on
 constexpr const char* kDiscFile = "xmages\\logo\\disc.gif";
 }  // namespace
-
 
 TForm1::TForm1() : TScreen(ScreenId::Form1) {
   QWidget* c = Client();
@@ -38,16 +44,28 @@ TForm1::TForm1() : TScreen(ScreenId::Form1) {
   Image3Logo = new TImage(c, kLogos[4].image);
   Image4Logo = new TImage(c, kLogos[3].image);
   Image6 = new TImage(c, kLogos[2].image);
-  Image8 = new TImage(c, {.name = "Image8", .left = 300, .top = 112, .width = 49, .height = 57,
-                          .proportional = true, .resource = ":/forms/star.bmp"});
-  Image10 = new TImage(c, {.name = "Image10", .left = 480, .top = 392, .width = 49, .height = 57,
-                           .proportional = true, .transparent = true, .resource = ":/forms/star.bmp"});
+  Image8 = new TImage(c, {.name = "Image8",
+                          .left = 300,
+                          .top = 112,
+                          .width = 49,
+                          .height = 57,
+                          .proportional = true,
+                          .resource = ":/forms/star.bmp"});
+  Image10 = new TImage(c, {.name = "Image10",
+                           .left = 480,
+                           .top = 392,
+                           .width = 49,
+                           .height = 57,
+                           .proportional = true,
+                           .transparent = true,
+                           .resource = ":/forms/star.bmp"});
   Label6 = new TLabel(c, kLabels[0]);
   Label8 = new TLabel(c, kLabels[1]);
   Label5 = new TLabel(c, kLabels[2]);
   Label7 = new TLabel(c, kLabels[3]);
-  Image9 = new TImage(Panel1, {.name = "Image9", .left = 32, .top = 12, .width = 21, .height = 21,
-                               .stretch = true, .transparent = true});
+  Image9 = new TImage(
+      Panel1,
+      {.name = "Image9", .left = 32, .top = 12, .width = 21, .height = 21, .stretch = true, .transparent = true});
   OnCreate = [this](QObject* s) { FormCreate(s); };
   NavPanel->OnClick = [this](QObject* s) { Panel3Click(s); };
 }

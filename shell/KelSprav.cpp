@@ -8,6 +8,7 @@ namespace {
 constexpr FontSpec kWhite = kFigureButtonFont;
 
 // All seven on one row at Top 432 of the form; an article shows one set only.
+// clang-format off
 constexpr std::array<FigureButtonSpec, 7> kButtons{{
     kCommonFigureButtons[0],
     kCommonFigureButtons[1],
@@ -21,10 +22,12 @@ constexpr std::array<FigureButtonSpec, 7> kButtons{{
     {.panel = {.name = "Panel25", .left = 208, .top = 432, .width = 49, .height = 17, .caption = "Рис 4", .color = clOlive,
       .font = kWhite}},
 }};
+// clang-format on
 
 constexpr unsigned kPair = kPanel18 | kPanel19;
 constexpr unsigned kFour = kPanel22 | kPanel23 | kPanel24 | kPanel25;
 
+// clang-format off
 constexpr std::array<ArticleSpec, 10> kReferenceArticles{{
     {.panel = "Panel3", .caption = "Главное меню среды Delphi", .file = "doc\\topic\\sprav\\spr01.rtf", .number = 1, .title = "ГЛАВНОЕ МЕНЮ И ПАНЕЛИ ИНСТРУМЕНТОВ СИСТЕМЫ DELPHI", .buttons = kPair, .marker = true},
     {.panel = "Panel4", .caption = "Структура палитры компонентов", .file = "doc\\topic\\sprav\\spr02.rtf", .number = 2, .title = "ОПИСАНИЕ ПАЛИТРЫ КОМПОНЕНТОВ VCL СИСТЕМЫ DELPHI", .buttons = kPair, .marker = true},
@@ -37,7 +40,9 @@ constexpr std::array<ArticleSpec, 10> kReferenceArticles{{
     {.panel = "Panel20", .caption = "Кодировка символов в Windows", .file = "doc\\topic\\sprav\\spr11.rtf", .number = 11, .title = "МЕЖДУНАРОДНАЯ КОДИРОВКА СИМВОЛОВ ANSI (ASCII)", .icon = true},
     {.panel = "Panel21", .caption = "Словарь программиста", .file = "doc\\topic\\sprav\\spr12.rtf", .number = 12, .title = "СЛОВАРЬ СПЕЦИАЛЬНЫХ ТЕРМИНОВ ИЗ ОБЛАСТИ ПРОГРАММИРОВАНИЯ", .icon = true},
 }};
+// clang-format on
 
+// clang-format off
 constexpr std::array<FigureSpec, 15> kReferenceFigures{{
     {.article = 1, .button = kPanel18, .title = "РИСУНОК 1. Главное меню системы программирования DELPHI", .file = "doc\\topic\\sprav\\picture\\pic011.bmp", .W = 397, .H = 540, .w = 360, .h = 476},
     {.article = 2, .button = kPanel18, .title = "РИСУНОК 1. Вкладки Standard, Additional, Win32", .file = "doc\\topic\\sprav\\picture\\pic021.bmp", .W = 628, .H = 272, .w = 591, .h = 208},
@@ -55,6 +60,7 @@ constexpr std::array<FigureSpec, 15> kReferenceFigures{{
     {.article = 4, .button = kPanel24, .title = "РИСУНОК 3.Окно регистрации формы в Репозитории", .file = "doc\\topic\\sprav\\picture\\pic043.bmp", .W = 508, .H = 343, .w = 471, .h = 279},
     {.article = 4, .button = kPanel25, .title = "РИСУНОК 4.Окно добавления точки останова", .file = "doc\\topic\\sprav\\picture\\pic044.bmp", .W = 370, .H = 521, .w = 333, .h = 457},
 }};
+// clang-format on
 }  // namespace
 
 const ArticleScreenSpec kReferenceScreen{

@@ -7,6 +7,7 @@ TForm36* Form36 = nullptr;
 namespace {
 constexpr unsigned kPair = kPanel18 | kPanel19;
 
+// clang-format off
 constexpr std::array<ArticleSpec, 10> kEnvironmentArticles{{
     {.panel = "Panel3", .caption = "Визуальное программирование", .file = "doc\\topic\\sreda\\srd01.rtf", .number = 1, .title = "ВИЗУАЛЬНОЕ ОБЪЕКТНО-ОРИЕНТИРОВАННОЕ ПРОГРАММИРОВАНИЕ", .icon = true},
     {.panel = "Panel10", .caption = "Элементы интерфейса DELPHI", .file = "doc\\topic\\sreda\\srd03.rtf", .number = 3, .title = "ОСНОВНЫЕ ЭЛЕМЕНТЫ ИНТЕРФЕЙСА СИСТЕМЫ BORLAND DELPHI", .buttons = kPair, .marker = true},
@@ -19,7 +20,9 @@ constexpr std::array<ArticleSpec, 10> kEnvironmentArticles{{
     {.panel = "Panel17", .caption = "Ошибки и их устранение", .file = "doc\\topic\\sreda\\srd10.rtf", .number = 10, .title = "ОШИБКИ И МЕТОДЫ ОТЛАДКИ ПРОГРАММ В СИСТЕМЕ DELPHI", .icon = true},
     {.panel = "Panel20", .caption = "Справочная система DELPHI", .file = "doc\\topic\\sreda\\srd11.rtf", .number = 11, .title = "ИСПОЛЬЗОВАНИЕ КОНТЕКСТНОЙ СПРАВОЧНОЙ СИСТЕМЫ DELPHI", .buttons = kPair, .marker = true},
 }};
+// clang-format on
 
+// clang-format off
 constexpr std::array<FigureSpec, 12> kEnvironmentFigures{{
     {.article = 3, .button = kPanel18, .title = "РИСУНОК 1. Интерфейс среды Delphi после запуска", .file = "doc\\topic\\sreda\\picture\\pic031.jpg", .W = 741, .H = 604, .w = 704, .h = 541},
     {.article = 3, .button = kPanel19, .title = "РИСУНОК 2. Главное управляющее окно среды Delphi", .file = "doc\\topic\\sreda\\picture\\pic032.bmp", .W = 729, .H = 322, .w = 692, .h = 258},
@@ -34,6 +37,7 @@ constexpr std::array<FigureSpec, 12> kEnvironmentFigures{{
     {.article = 11, .button = kPanel18, .title = "РИСУНОК 1. Справочный раздел Delphi Help", .file = "doc\\topic\\sreda\\picture\\pic111.jpg", .W = 471, .H = 499, .w = 434, .h = 435},
     {.article = 11, .button = kPanel19, .title = "РИСУНОК 2. Справка по визуальному компоненту Image", .file = "doc\\topic\\sreda\\picture\\pic112.jpg", .W = 454, .H = 546, .w = 417, .h = 482},
 }};
+// clang-format on
 }  // namespace
 
 const ArticleScreenSpec kEnvironmentScreen{

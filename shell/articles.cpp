@@ -16,20 +16,25 @@ constexpr const char* kArticleIcon = ":/forms/article.bmp";
 TArticleScreen::TArticleScreen(const ArticleScreenSpec& spec)
     : TScreen(spec.screen), ArticleFlags(std::size_t(spec.flagCount), false), spec_(spec) {
   QWidget* c = Client();
-  GroupBox1 = new TGroupBox(c, {.name = "GroupBox1", .left = 32, .top = 96, .width = 233, .height = 377,
-                                .color = clCream});
-  Label5 = new TLabel(GroupBox1, {.name = "Label5", .left = spec.headingLeft, .top = 24, .caption = spec.heading,
-                                  .font = kHeading});
+  GroupBox1 =
+      new TGroupBox(c, {.name = "GroupBox1", .left = 32, .top = 96, .width = 233, .height = 377, .color = clCream});
+  Label5 = new TLabel(
+      GroupBox1, {.name = "Label5", .left = spec.headingLeft, .top = 24, .caption = spec.heading, .font = kHeading});
   for (std::size_t row = 0; row < spec.articles.size(); ++row) {
     const ::ArticleSpec& a = spec.articles[row];
-    auto* panel = new TPanel(GroupBox1, {.name = a.panel, .left = 24, .top = spec.firstTop + 24 * int(row),
-                                         .width = 185, .height = 25, .caption = a.caption, .color = clMaroon,
+    auto* panel = new TPanel(GroupBox1, {.name = a.panel,
+                                         .left = 24,
+                                         .top = spec.firstTop + 24 * int(row),
+                                         .width = 185,
+                                         .height = 25,
+                                         .caption = a.caption,
+                                         .color = clMaroon,
                                          .font = kWhite});
     panel->OnClick = [this, row](QObject*) { ChooseArticle(row); };
     ArticlePanels.push_back(panel);
   }
-  Image1 = new TImage(GroupBox1, {.name = "Image1", .left = 92, .top = 312, .width = 65, .height = 65,
-                                  .resource = kArticleIcon});
+  Image1 = new TImage(GroupBox1,
+                      {.name = "Image1", .left = 92, .top = 312, .width = 65, .height = 65, .resource = kArticleIcon});
   Image1->setVisible(spec.iconAtStart);
   AddDecorations(GroupBox1, spec.flag, spec.smile, spec.hideWithScreen);
   if (spec.hasMarker) AddMarker(GroupBox1, spec.marker);
@@ -40,11 +45,23 @@ TArticleScreen::TArticleScreen(const ArticleScreenSpec& spec)
     panel->OnClick = [this, bit = 1u << i](QObject*) { FigureButtonClick(bit); };
     FigurePanels.push_back(panel);
   }
-  Panel9 = new TPanel(c, {.name = "Panel9", .left = 296, .top = 104, .width = 465, .height = 25,
-                          .caption = spec.initialTitle, .color = clOlive, .inner = TBevelCut::bvLowered,
+  Panel9 = new TPanel(c, {.name = "Panel9",
+                          .left = 296,
+                          .top = 104,
+                          .width = 465,
+                          .height = 25,
+                          .caption = spec.initialTitle,
+                          .color = clOlive,
+                          .inner = TBevelCut::bvLowered,
                           .font = kWhite});
-  RichEdit1 = new TRichEdit(c, {.name = "RichEdit1", .left = 296, .top = spec.viewTop, .width = 465,
-                                .height = 321, .text = "RichEdit1", .color = clCream, .font = kView,
+  RichEdit1 = new TRichEdit(c, {.name = "RichEdit1",
+                                .left = 296,
+                                .top = spec.viewTop,
+                                .width = 465,
+                                .height = 321,
+                                .text = "RichEdit1",
+                                .color = clCream,
+                                .font = kView,
                                 .bevel = kViewBevel});
   OnCreate = [this](QObject* s) { FormCreate(s); };
 }
@@ -101,9 +118,10 @@ void TArticleScreen::LeaveSteps() { AboutBox1->Close(); }
 std::vector<ArticleContent> ArticleScreenFiles() {
   std::vector<ArticleContent> files;
   for (const ArticleScreenSpec* screen : {&kEnvironmentScreen, &kLanguageScreen, &kReferenceScreen}) {
-    files.push_back({screen->welcome, screen == &kReferenceScreen ? "Справочники по среде Delphi и языку Pascal"
-                                                                  : "Добро пожаловать в Delphi",
-                     0, 0});
+    files.push_back(
+        {screen->welcome,
+         screen == &kReferenceScreen ? "Справочники по среде Delphi и языку Pascal" : "Добро пожаловать в Delphi", 0,
+         0});
     for (const ::ArticleSpec& a : screen->articles) files.push_back({a.file, a.title, 0, 0});
     for (const FigureSpec& f : screen->figures) files.push_back({f.file, f.title, f.w, f.h});
   }

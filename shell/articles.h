@@ -25,6 +25,7 @@ struct FigureButtonSpec {
 
 // "Рисунок" inside the list box and "Рисунок 1", "Рисунок 2" on the form, all on the row at Top 432.
 inline constexpr FontSpec kFigureButtonFont{.color = clWhite};
+// clang-format off
 inline constexpr std::array<FigureButtonSpec, 3> kCommonFigureButtons{{
     {.panel = {.name = "Panel2", .left = 80, .top = 336, .width = 73, .height = 17, .caption = "Рисунок", .color = clOlive,
       .font = kFigureButtonFont}, .inGroupBox = true},
@@ -33,6 +34,7 @@ inline constexpr std::array<FigureButtonSpec, 3> kCommonFigureButtons{{
     {.panel = {.name = "Panel19", .left = 152, .top = 432, .width = 73, .height = 17, .caption = "Рисунок 2",
       .color = clOlive, .font = kFigureButtonFont}},
 }};
+// clang-format on
 
 struct ArticleSpec {
   const char* panel;

@@ -43,8 +43,8 @@ class AboutExitTest : public QObject {
     QVERIFY(AboutBox->Visible());
     QVERIFY(Form36->Visible());
     QCOMPARE(t.App().ActiveForm(), static_cast<TForm*>(AboutBox));
-    QCOMPARE(FormEvents(), QStringList({"AboutBox OnShow", "AboutBox Placed", "Form36 OnDeactivate",
-                                        "AboutBox OnActivate"}));
+    QCOMPARE(FormEvents(),
+             QStringList({"AboutBox OnShow", "AboutBox Placed", "Form36 OnDeactivate", "AboutBox OnActivate"}));
     QVERIFY(!Form36->MediaPlayer1->IsOpen());
   }
 
@@ -99,8 +99,8 @@ class AboutExitTest : public QObject {
     Form2->Menu()->Find("N10")->Click();
     kp::ClearEventLog();
     QTest::mouseClick(Form2->NavPanel, Qt::LeftButton, {}, QPoint(10, 8));
-    QCOMPARE(FormEvents(), QStringList({"AboutBox OnDeactivate", "AboutBox OnHide", "Form2 OnActivate",
-                                        "Form2 OnHide", "Form1 OnShow", "Form2 OnDeactivate", "Form1 OnActivate"}));
+    QCOMPARE(FormEvents(), QStringList({"AboutBox OnDeactivate", "AboutBox OnHide", "Form2 OnActivate", "Form2 OnHide",
+                                        "Form1 OnShow", "Form2 OnDeactivate", "Form1 OnActivate"}));
     QCOMPARE(VisibleForms(t.App()), QStringList{"Form1"});
   }
 

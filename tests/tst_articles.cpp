@@ -49,26 +49,34 @@ class ArticlesTest : public QObject {
     QTest::addColumn<bool>("icon");
     QTest::addColumn<int>("firstTop");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("Form36") << ScreenId::Form36 << "НАЗВАНИЕ СТАТЬИ" << "ВЫБОР СТАТЬИ" << QPoint(72, 24) << true << 64
+    QTest::newRow("Form36") << ScreenId::Form36 << "НАЗВАНИЕ СТАТЬИ"
+                            << "ВЫБОР СТАТЬИ" << QPoint(72, 24) << true << 64
                             << QStringList{"Визуальное программирование", "Элементы интерфейса DELPHI",
-                                           "Палитра компонентов", "Проектировщик формы", "Инспектор объектов",
-                                           "Окно Редактора кода", "Программный модуль (Unit)",
-                                           "Управление проектом в DELPHI", "Ошибки и их устранение",
-                                           "Справочная система DELPHI"};
-    QTest::newRow("Form37") << ScreenId::Form37 << "НАЗВАНИЕ СТАТЬИ" << "ВЫБОР СТАТЬИ" << QPoint(72, 24) << false
-                            << 56
-                            << QStringList{"Основные понятия языка", " Константы и переменные", "Простые типы данных",
-                                           "Структурированные типы данных", "Выражения и операции",
-                                           "Простые операторы", "Структурированные операторы", "Процедуры и Функции",
-                                           "Идеология ООП", "Классы и Объекты", "Поля, Свойства, Методы ",
+                                           "Палитра компонентов",         "Проектировщик формы",
+                                           "Инспектор объектов",          "Окно Редактора кода",
+                                           "Программный модуль (Unit)",   "Управление проектом в DELPHI",
+                                           "Ошибки и их устранение",      "Справочная система DELPHI"};
+    QTest::newRow("Form37") << ScreenId::Form37 << "НАЗВАНИЕ СТАТЬИ"
+                            << "ВЫБОР СТАТЬИ" << QPoint(72, 24) << false << 56
+                            << QStringList{"Основные понятия языка",
+                                           " Константы и переменные",
+                                           "Простые типы данных",
+                                           "Структурированные типы данных",
+                                           "Выражения и операции",
+                                           "Простые операторы",
+                                           "Структурированные операторы",
+                                           "Процедуры и Функции",
+                                           "Идеология ООП",
+                                           "Классы и Объекты",
+                                           "Поля, Свойства, Методы ",
                                            "Библиотека компонентов VCL"};
-    QTest::newRow("Form38") << ScreenId::Form38 << "НАЗВАНИЕ СПРАВОЧНИКА" << "ПОЛЕЗНЫЕ СПРАВОЧНИКИ" << QPoint(40, 24)
-                            << true << 64
-                            << QStringList{"Главное меню среды Delphi", "Структура палитры компонентов",
+    QTest::newRow("Form38") << ScreenId::Form38 << "НАЗВАНИЕ СПРАВОЧНИКА"
+                            << "ПОЛЕЗНЫЕ СПРАВОЧНИКИ" << QPoint(40, 24) << true << 64
+                            << QStringList{"Главное меню среды Delphi",     "Структура палитры компонентов",
                                            "Свойства, события, методы VCL", "Сервисы среды Delphi",
                                            "Тонкие настройки среды Delphi", "Директивы компилятора и ошибки",
-                                           "Процедуры и функции Pascal", "Цветовые схемы Delphi",
-                                           "Кодировка символов в Windows", "Словарь программиста"};
+                                           "Процедуры и функции Pascal",    "Цветовые схемы Delphi",
+                                           "Кодировка символов в Windows",  "Словарь программиста"};
   }
 
   void freshScreen() {
@@ -228,7 +236,7 @@ class ArticlesTest : public QObject {
     Form1->SwitchScreen(ScreenId::Form37);
     Click(Form37->ArticlePanels[0]);
     QVERIFY(tree_->Write("doc/topic/jazik/jaz01.rtf",
-                        "{\\rtf1\\ansi\\ansicpg1251 \\'cd\\'ee\\'e2\\'fb\\'e9 \\'f2\\'e5\\'ea\\'f1\\'f2}"));
+                         "{\\rtf1\\ansi\\ansicpg1251 \\'cd\\'ee\\'e2\\'fb\\'e9 \\'f2\\'e5\\'ea\\'f1\\'f2}"));
     Click(Form37->ArticlePanels[0]);
     QCOMPARE(PlayCount(), 2);
     QCOMPARE(Form37->RichEdit1->Text(), QStringLiteral("Новый текст"));
@@ -240,14 +248,18 @@ class ArticlesTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QSize>("outer");
     QTest::addColumn<QSize>("area");
-    QTest::newRow("Panel22") << "Panel22" << "КЛАССЫ PASCAL" << "   Иерархия классов Object Pascal (фрагмент)"
-                             << QSize(639, 366) << QSize(602, 302);
-    QTest::newRow("Panel23") << "Panel23" << "КЛАССЫ VCL" << "   Иерархия базовых классов VCL" << QSize(365, 392)
-                             << QSize(328, 328);
-    QTest::newRow("Panel24") << "Panel24" << "ТИПЫ ДАННЫХ" << "   Структура типов данных языка Object Pascal"
-                             << QSize(591, 466) << QSize(554, 402);
-    QTest::newRow("Panel25") << "Panel25" << "ОПЕРАТОРЫ" << "   Виды операторов языка Object Pascal"
-                             << QSize(731, 363) << QSize(694, 301);
+    QTest::newRow("Panel22") << "Panel22"
+                             << "КЛАССЫ PASCAL"
+                             << "   Иерархия классов Object Pascal (фрагмент)" << QSize(639, 366) << QSize(602, 302);
+    QTest::newRow("Panel23") << "Panel23"
+                             << "КЛАССЫ VCL"
+                             << "   Иерархия базовых классов VCL" << QSize(365, 392) << QSize(328, 328);
+    QTest::newRow("Panel24") << "Panel24"
+                             << "ТИПЫ ДАННЫХ"
+                             << "   Структура типов данных языка Object Pascal" << QSize(591, 466) << QSize(554, 402);
+    QTest::newRow("Panel25") << "Panel25"
+                             << "ОПЕРАТОРЫ"
+                             << "   Виды операторов языка Object Pascal" << QSize(731, 363) << QSize(694, 301);
   }
 
   // The diagrams show whatever article is chosen, and change nothing of the choice.
@@ -290,8 +302,9 @@ class ArticlesTest : public QObject {
     AboutBox1->SetVisible(true);
     Click(Form36->ArticlePanels[1]);
     // The click first activates the screen again, whose cue fails to open once more.
-    QCOMPARE(t.dialogs.Errors(), QStringList({"Cannot find the specified file. Make sure the path and filename are correct.",
-                                              "No MCI device open."}));
+    QCOMPARE(t.dialogs.Errors(),
+             QStringList({"Cannot find the specified file. Make sure the path and filename are correct.",
+                          "No MCI device open."}));
     QVERIFY(!AboutBox1->Visible());
     QVERIFY(!Form36->Marker->isHidden());
     QCOMPARE(Form36->ChosenRow(), -1);

@@ -17,39 +17,31 @@
 
 namespace {
 
-std::uint32_t U32(const QByteArray& b, int at)
-{
+std::uint32_t U32(const QByteArray& b, int at) {
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
   return v;
 }
 
-std::uint16_t U16(const QByteArray& b, int at)
-{
+std::uint16_t U16(const QByteArray& b, int at) {
   return std::uint16_t(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
 }
 
-std::int16_t Sample(const QByteArray& wave, qsizetype index)
-{
-  return std::int16_t(U16(wave, int(44 + 2 * index)));
-}
+std::int16_t Sample(const QByteArray& wave, qsizetype index) { return std::int16_t(U16(wave, int(44 + 2 * index))); }
 
-QByteArray ReadAll(const QString& fileName)
-{
+QByteArray ReadAll(const QString& fileName) {
   QFile file(fileName);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // QVERIFY2 builds its message even when the check passes, so error() must not be called blindly.
 template <typename T>
-QByteArray Why(const std::expected<T, QString>& result)
-{
+QByteArray Why(const std::expected<T, QString>& result) {
   return result ? QByteArray() : result.error().toLocal8Bit();
 }
 
 // Relative path -> bytes of every file under root.
-QMap<QString, QByteArray> Snapshot(const QString& root)
-{
+QMap<QString, QByteArray> Snapshot(const QString& root) {
   QMap<QString, QByteArray> files;
   QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -76,18 +68,20 @@ const std::vector<ContentFile> kSampleTree = {
 class TestContent : public QObject {
   Q_OBJECT
 
-private slots:
-  void pathMapping_data()
-  {
+ private slots:
+  void pathMapping_data() {
     QTest::addColumn<QString>("windows");
     QTest::addColumn<QString>("local");
-    QTest::newRow("backslashes") << "doc\\topic\\logoS.rtf" << "doc/topic/logoS.rtf";
-    QTest::newRow("forward slashes") << "sound/ding.wav" << "sound/ding.wav";
-    QTest::newRow("mixed, case kept") << "xmages\\Logo/LOGO.bmp" << "xmages/Logo/LOGO.bmp";
-    QTest::newRow("doubled and dot") << "doc\\\\.\\a.rtf" << "doc/a.rtf";
+    QTest::newRow("backslashes") << "doc\\topic\\logoS.rtf"
+                                 << "doc/topic/logoS.rtf";
+    QTest::newRow("forward slashes") << "sound/ding.wav"
+                                     << "sound/ding.wav";
+    QTest::newRow("mixed, case kept") << "xmages\\Logo/LOGO.bmp"
+                                      << "xmages/Logo/LOGO.bmp";
+    QTest::newRow("doubled and dot") << "doc\\\\.\\a.rtf"
+                                     << "doc/a.rtf";
   }
-  void pathMapping()
-  {
+  void pathMapping() {
     QFETCH(QString, windows);
     QFETCH(QString, local);
     const auto mapped = kc::LocalContentPath(windows);
@@ -95,8 +89,7 @@ private slots:
     QCOMPARE(*mapped, local);
   }
 
-  void pathOutsideTreeRefused_data()
-  {
+  void pathOutsideTreeRefused_data() {
     QTest::addColumn<QString>("windows");
     QTest::newRow("parent") << "..\\x.bmp";
     QTest::newRow("inner parent") << "doc\\..\\..\\x.bmp";
@@ -105,14 +98,12 @@ private slots:
     QTest::newRow("unix root") << "/etc/x.bmp";
     QTest::newRow("empty") << "";
   }
-  void pathOutsideTreeRefused()
-  {
+  void pathOutsideTreeRefused() {
     QFETCH(QString, windows);
     QVERIFY(!kc::LocalContentPath(windows).has_value());
   }
 
-  void bitmap_data()
-  {
+  void bitmap_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
     QTest::newRow("logo") << "xmages\\logo\\logo.bmp" << QSize(417, 369);
@@ -120,8 +111,7 @@ private slots:
     QTest::newRow("borland, odd row padding") << "xmages\\borland.bmp" << QSize(169, 97);
     QTest::newRow("other") << "xmages\\other.bmp" << QSize(160, 120);
   }
-  void bitmap()
-  {
+  void bitmap() {
     QFETCH(QString, path);
     QFETCH(QSize, size);
     const QByteArray bmp = kc::MakeBitmap(path, QStringLiteral("Образец рисунка"));
@@ -158,8 +148,7 @@ private slots:
     QVERIFY(colours.size() > 50);
   }
 
-  void bitmapShowsTitle()
-  {
+  void bitmapShowsTitle() {
     const QByteArray a = kc::MakeBitmap(u"x.bmp", QStringLiteral("Форма"));
     const QByteArray b = kc::MakeBitmap(u"x.bmp", QStringLiteral("Кнопка"));
     QCOMPARE(a.size(), b.size());
@@ -167,8 +156,7 @@ private slots:
   }
 
   // A title such as "   Виды операторов" is drawn centred as if it had no leading blanks.
-  void titleBlanksDoNotShiftIt()
-  {
+  void titleBlanksDoNotShiftIt() {
     const QString title = QStringLiteral("Виды операторов языка Object Pascal");
     const QString indented = QStringLiteral("   ") + title;
     QCOMPARE(kc::MakeBitmap(u"x.bmp", indented), kc::MakeBitmap(u"x.bmp", title));
@@ -178,8 +166,7 @@ private slots:
     QCOMPARE(*jpeg, *plain);
   }
 
-  void animatedGif_data()
-  {
+  void animatedGif_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("side");
     QTest::newRow("flag") << "xmages\\flag.gif" << 33;
@@ -188,8 +175,7 @@ private slots:
     QTest::newRow("disc") << "xmages\\disc.gif" << 21;
     QTest::newRow("other") << "xmages\\other.gif" << 33;
   }
-  void animatedGif()
-  {
+  void animatedGif() {
     QFETCH(QString, path);
     QFETCH(int, side);
     const auto gif = kc::MakeAnimatedGif(path);
@@ -211,7 +197,7 @@ private slots:
 
     const QImage& first = frames.front();
     QCOMPARE(first.size(), QSize(side, side));
-    QCOMPARE(qAlpha(first.pixel(0, 0)), 0);              // corners show the page
+    QCOMPARE(qAlpha(first.pixel(0, 0)), 0);  // corners show the page
     int opaque = 0;
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) opaque += qAlpha(first.pixel(x, y)) == 255;
@@ -227,8 +213,7 @@ private slots:
   // Every spot that shows a decoration, with the image's size on its screen: the picture must
   // fit each of them whole, as a centring spot cuts what is larger and another shows only the
   // top-left part.
-  void decorationFitsEverySpot_data()
-  {
+  void decorationFitsEverySpot_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("spot");
     const QString flag = QStringLiteral("xmages\\logo\\flag.gif");
@@ -253,8 +238,7 @@ private slots:
     QTest::newRow("exercise flag beside the save button") << flag << QSize(33, 33);
     QTest::newRow("start screen disc") << disc << QSize(21, 21);
   }
-  void decorationFitsEverySpot()
-  {
+  void decorationFitsEverySpot() {
     QFETCH(QString, path);
     QFETCH(QSize, spot);
     const auto gif = kc::MakeAnimatedGif(path);
@@ -265,16 +249,14 @@ private slots:
              qPrintable(QStringLiteral("%1 x %2").arg(probed->size.width()).arg(probed->size.height())));
   }
 
-  void wave_data()
-  {
+  void wave_data() {
     QTest::addColumn<QString>("path");
     QTest::newRow("notify") << "sound/notify.wav";
     QTest::newRow("ding") << "sound/ding.wav";
     QTest::newRow("rec") << "sound/rec.wav";
     QTest::newRow("other") << "sound/other.wav";
   }
-  void wave()
-  {
+  void wave() {
     QFETCH(QString, path);
     const QByteArray wav = kc::MakeWave(path);
     QVERIFY(wav.size() > 44);
@@ -282,8 +264,8 @@ private slots:
     QCOMPARE(U32(wav, 4), std::uint32_t(wav.size() - 8));
     QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
     QCOMPARE(U32(wav, 16), 16u);
-    QCOMPARE(U16(wav, 20), 1);      // PCM
-    QCOMPARE(U16(wav, 22), 1);      // mono
+    QCOMPARE(U16(wav, 20), 1);  // PCM
+    QCOMPARE(U16(wav, 22), 1);  // mono
     QCOMPARE(U32(wav, 24), 22050u);
     QCOMPARE(U32(wav, 28), 44100u);
     QCOMPARE(U16(wav, 32), 2);
@@ -297,19 +279,17 @@ private slots:
     int peak = 0;
     for (qsizetype i = 0; i < samples; ++i) peak = std::max(peak, std::abs(int(Sample(wav, i))));
     QVERIFY2(peak > 8000 && peak < 32767, qPrintable(QString::number(peak)));  // audible, unclipped
-    QVERIFY(std::abs(int(Sample(wav, samples - 1))) < 100);                      // faded out
+    QVERIFY(std::abs(int(Sample(wav, samples - 1))) < 100);                    // faded out
   }
 
-  void wavesDiffer()
-  {
+  void wavesDiffer() {
     const QByteArray notify = kc::MakeWave(u"sound/notify.wav");
     const QByteArray ding = kc::MakeWave(u"sound/ding.wav");
     const QByteArray rec = kc::MakeWave(u"sound/rec.wav");
     QVERIFY(notify != ding && ding != rec && notify != rec);
   }
 
-  void rtf_data()
-  {
+  void rtf_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("cyrillic") << QStringLiteral("Привет") << QByteArray("\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2");
@@ -317,8 +297,7 @@ private slots:
     QTest::newRow("rtf specials") << QStringLiteral("{a}\\b") << QByteArray("\\{a\\}\\\\b");
     QTest::newRow("outside cp1251") << QStringLiteral("α") << QByteArray("\\u945?");
   }
-  void rtf()
-  {
+  void rtf() {
     QFETCH(QString, title);
     QFETCH(QByteArray, expected);
     const QByteArray rtf = kc::MakeRtf(title);
@@ -328,16 +307,18 @@ private slots:
     QVERIFY(std::all_of(rtf.begin(), rtf.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
     int depth = 0;
     for (qsizetype i = 0; i < rtf.size(); ++i) {
-      if (rtf[i] == '\\') ++i;
-      else if (rtf[i] == '{') ++depth;
-      else if (rtf[i] == '}' && --depth == 0) QCOMPARE(rtf.mid(i + 1), QByteArray("\r\n"));
+      if (rtf[i] == '\\')
+        ++i;
+      else if (rtf[i] == '{')
+        ++depth;
+      else if (rtf[i] == '}' && --depth == 0)
+        QCOMPARE(rtf.mid(i + 1), QByteArray("\r\n"));
       QVERIFY(depth >= 0);
     }
     QCOMPARE(depth, 0);
   }
 
-  void rtfBodyIsRussian()
-  {
+  void rtfBodyIsRussian() {
     const QByteArray rtf = kc::MakeRtf(QStringLiteral("Тема"));
     QByteArray escaped;
     for (const char c : kp::EncodeCodePage(1251, u"образец статьи"))
@@ -345,8 +326,7 @@ private slots:
     QVERIFY(rtf.contains(escaped));
   }
 
-  void listing()
-  {
+  void listing() {
     const QString title = QStringLiteral("Счётчик нажатий");
     const QByteArray pas = kc::MakeListing(u"doc\\example\\Unit1.pas", title);
     QVERIFY(pas.startsWith("unit Unit1;\r\n"));
@@ -358,8 +338,7 @@ private slots:
     QVERIFY(kc::MakeListing(u"2nd-form.pas", title).startsWith("unit U2nd_form;"));
   }
 
-  void jpeg()
-  {
+  void jpeg() {
     const auto jpg = kc::MakeJpeg(u"doc\\photo.jpg", QStringLiteral("Фотография"));
     QVERIFY2(jpg.has_value(), Why(jpg).constData());
     QVERIFY(jpg->startsWith("\xff\xd8"));
@@ -368,8 +347,7 @@ private slots:
     QCOMPARE(decoded->size(), QSize(240, 180));
   }
 
-  void tree()
-  {
+  void tree() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const kc::TreeReport report = kc::WriteContentTree(kSampleTree, dir.path());
@@ -385,8 +363,7 @@ private slots:
     QVERIFY(files.value("doc/example/Unit1.pas").startsWith("unit Unit1;"));
   }
 
-  void treeIsDeterministic()
-  {
+  void treeIsDeterministic() {
     QTemporaryDir first, second;
     QVERIFY(first.isValid() && second.isValid());
     QVERIFY(kc::WriteContentTree(kSampleTree, first.path()).errors.isEmpty());
@@ -401,8 +378,7 @@ private slots:
     QCOMPARE(again.unchanged, a.size());
   }
 
-  void changedFileIsRewritten()
-  {
+  void changedFileIsRewritten() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const std::vector<ContentFile> one = {{"sound\\rec.wav", ContentKind::Wave, "Щелчок"}};
@@ -417,8 +393,7 @@ private slots:
     QCOMPARE(ReadAll(fileName), good);
   }
 
-  void unknownKindSkipped()
-  {
+  void unknownKindSkipped() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const std::vector<ContentFile> files = {{"doc\\odd.xyz", static_cast<ContentKind>(99), "?"},
@@ -431,8 +406,7 @@ private slots:
     QVERIFY(!QFile::exists(dir.filePath("doc/odd.xyz")));
   }
 
-  void unwritableFileReported()
-  {
+  void unwritableFileReported() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QFile blocker(dir.filePath("doc"));  // a file where a folder must go
@@ -448,8 +422,7 @@ private slots:
     QVERIFY(QFile::exists(dir.filePath("sound/ding.wav")));
   }
 
-  void pathOutsideTreeReported()
-  {
+  void pathOutsideTreeReported() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const kc::TreeReport report = kc::WriteContentTree({{"..\\escape.rtf", ContentKind::Rtf, "А"}}, dir.path());

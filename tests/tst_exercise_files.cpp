@@ -116,8 +116,15 @@ constexpr qint64 kEndless = 16 * 1024 * 1024;
 enum class Holds { Nothing, PupilsCopy, Source };
 
 // What stands in the source's place.
-enum class Setup { DiskFull, ReadErrorAfter128KiB, FirstReadFailsOverGoodCopy, SameFileViaAlias, NamedPipe, EndlessDevice,
-                   EmptyDevice };
+enum class Setup {
+  DiskFull,
+  ReadErrorAfter128KiB,
+  FirstReadFailsOverGoodCopy,
+  SameFileViaAlias,
+  NamedPipe,
+  EndlessDevice,
+  EmptyDevice
+};
 
 // The 18 messages of the button bitmaps, from a text with %1 for the number in the name.
 QStringList ButtonMessages(const QString& text) {
@@ -146,6 +153,7 @@ class PipeRelease {
         }) {}
   // Readers it found holding the pipe open.
   int Freed() const { return freed_; }
+
  private:
   std::atomic<int> freed_ = 0;
   std::jthread thread_;
@@ -170,17 +178,21 @@ class ExerciseFilesTest : public QObject, ExerciseSandbox {
   void everyRoutinesReports_data() {
     QTest::addColumn<int>("series");
     QTest::addColumn<int>("number");
-    QTest::addColumn<int>("sample");        // the sample button pressed first on 4:15, else -1
-    QTest::addColumn<QString>("blocked");   // where a file stands for the third press
-    QTest::addColumn<QString>("missing");   // the source removed for the fourth press
+    QTest::addColumn<int>("sample");       // the sample button pressed first on 4:15, else -1
+    QTest::addColumn<QString>("blocked");  // where a file stands for the third press
+    QTest::addColumn<QString>("missing");  // the source removed for the fourth press
     QTest::addColumn<QStringList>("first");
     QTest::addColumn<QStringList>("second");
     QTest::addColumn<QStringList>("noFolder");
     QTest::addColumn<QStringList>("noSource");
     const auto created = [](const char* folder) { return QStringLiteral("Папка %1 успешно создана").arg(folder); };
-    const auto notMade = [](const char* folder) { return QStringLiteral("При создании папки %1 произошла ошибка").arg(folder); };
+    const auto notMade = [](const char* folder) {
+      return QStringLiteral("При создании папки %1 произошла ошибка").arg(folder);
+    };
     const auto copied = [](const char* folder) {
-      return [folder](const QString& name) { return QStringLiteral("Файл  %1 создан в папке %2").arg(name, QLatin1String(folder)); };
+      return [folder](const QString& name) {
+        return QStringLiteral("Файл  %1 создан в папке %2").arg(name, QLatin1String(folder));
+      };
     };
     const auto there = [](const char* folder) {
       return [folder](const QString& name) {
@@ -207,36 +219,40 @@ class ExerciseFilesTest : public QObject, ExerciseSandbox {
     const QStringList rootMade{created(root)};
 
     QTest::newRow("CopyExerciseFile (1:03)")
-        << 1 << 3 << -1 << "DELPHIFILES" << "files/ARROWS.WMF"
-        << QStringList{created(root), copied(root)("ARROWS.WMF")}
+        << 1 << 3 << -1 << "DELPHIFILES"
+        << "files/ARROWS.WMF" << QStringList{created(root), copied(root)("ARROWS.WMF")}
         << QStringList{"Этот файл уже существует в папке DELPHIFILES"} << QStringList{notMade(root), brokenSingle}
         << QStringList{created(root), brokenSingle};
     const QStringList threeCopied = each(three, copied(root));
     QTest::newRow("CopyThreeFiles (4:13)")
-        << 4 << 13 << -1 << "DELPHIFILES" << "files/Explode.wav" << rootMade + threeCopied << each(three, there(root))
+        << 4 << 13 << -1 << "DELPHIFILES"
+        << "files/Explode.wav" << rootMade + threeCopied << each(three, there(root))
         << QStringList{notMade(root)} + each(three, broken) << rootMade + with(threeCopied, 1, broken("Explode.wav"));
     // The button bitmaps are copied again over the earlier copies.
     const QStringList buttonsCopied = each(buttons, copied("DELPHIFILES\\BUTTONS"));
     const QStringList buttonsMade{created(root), created("BUTTONS")};
-    QTest::newRow("CopyButtonFiles (3:15)")
-        << 3 << 15 << -1 << "DELPHIFILES/buttons" << "files/buttons/button007.bmp" << buttonsMade + buttonsCopied
-        << buttonsCopied << QStringList{notMade("BUTTONS")} + each(buttons, broken)
-        << buttonsMade + with(buttonsCopied, 6, broken("button007.bmp"));
+    QTest::newRow("CopyButtonFiles (3:15)") << 3 << 15 << -1 << "DELPHIFILES/buttons"
+                                            << "files/buttons/button007.bmp" << buttonsMade + buttonsCopied
+                                            << buttonsCopied << QStringList{notMade("BUTTONS")} + each(buttons, broken)
+                                            << buttonsMade + with(buttonsCopied, 6, broken("button007.bmp"));
     // The GIF player's first two files are looked for, its frames copied again.
     const QStringList gifsCopied = each(gifs, copied("DELPHIFILES\\GIF"));
     const QStringList gifMade{created(root), created("GIF")};
-    QTest::newRow("CopyGifFiles (3:12)")
-        << 3 << 12 << -1 << "DELPHIFILES/gif" << "files/gif/Music.wav" << gifMade + gifsCopied
-        << each(gifs.mid(0, 2), there("DELPHIFILES\\GIF")) + gifsCopied.mid(2)
-        << QStringList{notMade("GIF")} + each(gifs, broken) << gifMade + with(gifsCopied, 1, broken("Music.wav"));
+    QTest::newRow("CopyGifFiles (3:12)") << 3 << 12 << -1 << "DELPHIFILES/gif"
+                                         << "files/gif/Music.wav" << gifMade + gifsCopied
+                                         << each(gifs.mid(0, 2), there("DELPHIFILES\\GIF")) + gifsCopied.mid(2)
+                                         << QStringList{notMade("GIF")} + each(gifs, broken)
+                                         << gifMade + with(gifsCopied, 1, broken("Music.wav"));
     const QStringList visualsCopied = each(visuals, copied("DELPHIFILES\\VISUAL"));
     const QStringList visualMade{created(root), created("VISUAL")};
     QTest::newRow("CopyVisualFiles (4:10)")
-        << 4 << 10 << -1 << "DELPHIFILES/visual" << "files/visual/20.bmp" << visualMade + visualsCopied
-        << each(visuals, there("DELPHIFILES\\VISUAL")) << QStringList{notMade("VISUAL")} + each(visuals, broken)
+        << 4 << 10 << -1 << "DELPHIFILES/visual"
+        << "files/visual/20.bmp" << visualMade + visualsCopied << each(visuals, there("DELPHIFILES\\VISUAL"))
+        << QStringList{notMade("VISUAL")} + each(visuals, broken)
         << visualMade + with(visualsCopied, 19, broken("20.bmp"));
     QTest::newRow("CopySourceArchive (4:15, Snow)")
-        << 4 << 15 << 4 << "DELPHIFILES/source" << "files/source/Snow.rar"
+        << 4 << 15 << 4 << "DELPHIFILES/source"
+        << "files/source/Snow.rar"
         << QStringList{created(root), created("SOURCE"), copied("DELPHIFILES\\SOURCE")("Snow.rar")}
         << QStringList{"Этот файл уже существует в папке DELPHIFILES\\SOURCE"}
         << QStringList{notMade("SOURCE"), brokenSingle} << QStringList{created(root), created("SOURCE"), brokenSingle};
@@ -276,8 +292,8 @@ class ExerciseFilesTest : public QObject, ExerciseSandbox {
   void singleFileThenAlreadyThere() {
     Tutorial t;
     Pick(1, 3);
-    QCOMPARE(Save(t), QStringList({"Папка DELPHIFILES успешно создана",
-                                   "Файл  ARROWS.WMF создан в папке DELPHIFILES"}));
+    QCOMPARE(Save(t),
+             QStringList({"Папка DELPHIFILES успешно создана", "Файл  ARROWS.WMF создан в папке DELPHIFILES"}));
     QCOMPARE(t.dialogs.calls[0].caption, QStringLiteral("Келмора DELPHI"));
     QCOMPARE(Read(home_->filePath("DELPHIFILES/ARROWS.WMF")), Read(tree_->Path("files/ARROWS.WMF")));
     QCOMPARE(Save(t), QStringList{"Этот файл уже существует в папке DELPHIFILES"});
@@ -288,7 +304,8 @@ class ExerciseFilesTest : public QObject, ExerciseSandbox {
     Pick(3, 15);
     QStringList expected{"Папка DELPHIFILES успешно создана", "Папка BUTTONS успешно создана"};
     for (int i = 1; i <= 18; ++i)
-      expected << QStringLiteral("Файл  button%1.bmp создан в папке DELPHIFILES\\BUTTONS").arg(i, 3, 10, QLatin1Char('0'));
+      expected
+          << QStringLiteral("Файл  button%1.bmp создан в папке DELPHIFILES\\BUTTONS").arg(i, 3, 10, QLatin1Char('0'));
     QCOMPARE(Save(t), expected);
     QCOMPARE(Save(t), expected.mid(2));
     QVERIFY(QFile::exists(home_->filePath("DELPHIFILES/buttons/button018.bmp")));
@@ -321,9 +338,9 @@ class ExerciseFilesTest : public QObject, ExerciseSandbox {
     QVERIFY(tree_->Remove("files/STOP.WMF"));
     Tutorial t;
     Pick(1, 9);
-    QCOMPARE(Save(t), QStringList({"Папка DELPHIFILES успешно создана", "Файл  CAR.WMF создан в папке DELPHIFILES",
-                                       "Файл  WOMEN.WMF создан в папке DELPHIFILES",
-                                       "Ошибка при создании файла STOP.WMF"}));
+    QCOMPARE(Save(t),
+             QStringList({"Папка DELPHIFILES успешно создана", "Файл  CAR.WMF создан в папке DELPHIFILES",
+                          "Файл  WOMEN.WMF создан в папке DELPHIFILES", "Ошибка при создании файла STOP.WMF"}));
     QVERIFY(!QFile::exists(home_->filePath("DELPHIFILES/STOP.WMF")));
   }
 
@@ -394,17 +411,18 @@ class ExerciseFilesTest : public QObject, ExerciseSandbox {
     QTest::addColumn<Holds>("afterSecond");
     const QString folder = QStringLiteral("Папка DELPHIFILES успешно создана");
     const QString failed = QStringLiteral("Ошибка при создании файла");
-    const QStringList buttons = ButtonMessages(QStringLiteral("Файл  button%1.bmp создан в папке DELPHIFILES\\BUTTONS"));
+    const QStringList buttons =
+        ButtonMessages(QStringLiteral("Файл  button%1.bmp создан в папке DELPHIFILES\\BUTTONS"));
     const QStringList noButtons = ButtonMessages(failed + QStringLiteral(" button%1.bmp"));
     for (const bool kernel : {true, false}) {
       const char* way = kernel ? " (kernel copy)" : " (reads and writes)";
       QTest::addRow("disk full mid-copy%s", way)
-          << 1 << 5 << Setup::DiskFull << kernel << "files/PARAL.BMP" << "DELPHIFILES/PARAL.BMP"
-          << QStringList{folder, failed} << Holds::Nothing
+          << 1 << 5 << Setup::DiskFull << kernel << "files/PARAL.BMP"
+          << "DELPHIFILES/PARAL.BMP" << QStringList{folder, failed} << Holds::Nothing
           << QStringList{"Файл  PARAL.BMP создан в папке DELPHIFILES"} << Holds::Source;
       QTest::addRow("read error after 128 KiB%s", way)
-          << 3 << 7 << Setup::ReadErrorAfter128KiB << kernel << "files/cool.avi" << "DELPHIFILES/cool.avi"
-          << QStringList{folder, failed} << Holds::Nothing
+          << 3 << 7 << Setup::ReadErrorAfter128KiB << kernel << "files/cool.avi"
+          << "DELPHIFILES/cool.avi" << QStringList{folder, failed} << Holds::Nothing
           << QStringList{"Файл  cool.avi создан в папке DELPHIFILES"} << Holds::Source;
       QTest::addRow("first read fails over a good copy%s", way)
           << 3 << 15 << Setup::FirstReadFailsOverGoodCopy << kernel << "files/buttons/button001.bmp"
@@ -413,15 +431,15 @@ class ExerciseFilesTest : public QObject, ExerciseSandbox {
       QTest::addRow("same file through an aliasing folder%s", way)
           << 3 << 15 << Setup::SameFileViaAlias << kernel << "files/buttons/button001.bmp"
           << "delphifiles/buttons/button001.bmp" << noButtons << Holds::Source << noButtons << Holds::Source;
-      QTest::addRow("named pipe as source%s", way)
-          << 1 << 5 << Setup::NamedPipe << kernel << "files/PARAL.BMP" << "DELPHIFILES/PARAL.BMP"
-          << QStringList{folder, failed} << Holds::Nothing << QStringList{failed} << Holds::Nothing;
-      QTest::addRow("endless device as source%s", way)
-          << 1 << 5 << Setup::EndlessDevice << kernel << "files/PARAL.BMP" << "DELPHIFILES/PARAL.BMP"
-          << QStringList{folder, failed} << Holds::Nothing << QStringList{failed} << Holds::Nothing;
-      QTest::addRow("empty device as source%s", way)
-          << 1 << 5 << Setup::EmptyDevice << kernel << "files/PARAL.BMP" << "DELPHIFILES/PARAL.BMP"
-          << QStringList{folder, failed} << Holds::Nothing << QStringList{failed} << Holds::Nothing;
+      QTest::addRow("named pipe as source%s", way) << 1 << 5 << Setup::NamedPipe << kernel << "files/PARAL.BMP"
+                                                   << "DELPHIFILES/PARAL.BMP" << QStringList{folder, failed}
+                                                   << Holds::Nothing << QStringList{failed} << Holds::Nothing;
+      QTest::addRow("endless device as source%s", way) << 1 << 5 << Setup::EndlessDevice << kernel << "files/PARAL.BMP"
+                                                       << "DELPHIFILES/PARAL.BMP" << QStringList{folder, failed}
+                                                       << Holds::Nothing << QStringList{failed} << Holds::Nothing;
+      QTest::addRow("empty device as source%s", way) << 1 << 5 << Setup::EmptyDevice << kernel << "files/PARAL.BMP"
+                                                     << "DELPHIFILES/PARAL.BMP" << QStringList{folder, failed}
+                                                     << Holds::Nothing << QStringList{failed} << Holds::Nothing;
     }
   }
   void badDisksAndBadSources() {
@@ -442,9 +460,7 @@ class ExerciseFilesTest : public QObject, ExerciseSandbox {
     Faults faults{.kernelCopy = kernelCopy};
     std::optional<PipeRelease> release;
     switch (setup) {
-      case Setup::DiskFull:
-        faults.writeLimit = 16 * 1024;
-        break;
+      case Setup::DiskFull: faults.writeLimit = 16 * 1024; break;
       case Setup::ReadErrorAfter128KiB: {
         QByteArray film(300 * 1024, '\0');
         for (qsizetype i = 0; i < film.size(); ++i) film[i] = char(i * 7 + i / 4096);
@@ -461,9 +477,7 @@ class ExerciseFilesTest : public QObject, ExerciseSandbox {
         faults.readLimit = 0;
         break;
       }
-      case Setup::SameFileViaAlias:
-        QVERIFY(QFile::link(tree_->Path("files"), home_->filePath("delphifiles")));
-        break;
+      case Setup::SameFileViaAlias: QVERIFY(QFile::link(tree_->Path("files"), home_->filePath("delphifiles"))); break;
       case Setup::NamedPipe:
         QVERIFY(tree_->Remove(source));
         QCOMPARE(::mkfifo(QFile::encodeName(sourcePath).constData(), 0644), 0);

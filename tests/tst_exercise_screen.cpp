@@ -25,8 +25,8 @@ void Pick(int series, int number) {
 
 QStringList VisibleFigureButtons() {
   QStringList names;
-  for (TPanel* p : {Form35->Panel4, Form35->Panel18, Form35->Panel19, Form35->Panel20, Form35->Panel21,
-                    Form35->Panel25, Form35->Panel22})
+  for (TPanel* p : {Form35->Panel4, Form35->Panel18, Form35->Panel19, Form35->Panel20, Form35->Panel21, Form35->Panel25,
+                    Form35->Panel22})
     if (!p->isHidden()) names << p->objectName();
   return names;
 }
@@ -116,17 +116,17 @@ class ExerciseScreenTest : public QObject, ExerciseSandbox {
       Pick(e.series, e.number);
       const QStringList buttons = ExpectedButtons(int(e.FigureCount()));
       for (std::size_t i = 0; i < e.FigureCount(); ++i, ++figures) {
-      const ExerciseFigure& f = e.figures[i];
-      const QByteArray where = QByteArray(f.file);
-      auto* button = Form35->findChild<TPanel*>(buttons[int(i)]);
-      QVERIFY2(button && !button->isHidden(), where);
-      Click(button);
-      QVERIFY2(t.dialogs.calls.empty(), qPrintable(t.dialogs.Errors().join('\n')));
-      QVERIFY2(AboutBox1->Visible(), where);
-      QCOMPARE(AboutBox1->Caption(), QString::fromUtf8(f.title));
-      QCOMPARE(AboutBox1->OuterSize(), QSize(f.W, f.H));
-      QCOMPARE(AboutBox1->Image1->size(), QSize(f.w, f.h));
-      QVERIFY2(!AboutBox1->Image1->Empty(), where);
+        const ExerciseFigure& f = e.figures[i];
+        const QByteArray where = QByteArray(f.file);
+        auto* button = Form35->findChild<TPanel*>(buttons[int(i)]);
+        QVERIFY2(button && !button->isHidden(), where);
+        Click(button);
+        QVERIFY2(t.dialogs.calls.empty(), qPrintable(t.dialogs.Errors().join('\n')));
+        QVERIFY2(AboutBox1->Visible(), where);
+        QCOMPARE(AboutBox1->Caption(), QString::fromUtf8(f.title));
+        QCOMPARE(AboutBox1->OuterSize(), QSize(f.W, f.H));
+        QCOMPARE(AboutBox1->Image1->size(), QSize(f.w, f.h));
+        QVERIFY2(!AboutBox1->Image1->Empty(), where);
       }
     }
     QCOMPARE(figures, 165);
@@ -139,17 +139,19 @@ class ExerciseScreenTest : public QObject, ExerciseSandbox {
     int rows = 0;
     for (const Exercise& e : kExercises)
       for (std::size_t i = 0; i < e.FigureCount(); ++i) {
-      const ExerciseFigure& f = e.figures[i];
-      ++rows;
-      const QString title = QString::fromUtf8(f.title);
-      const bool single = e.FigureCount() == 1;
-      QVERIFY2(title.startsWith(QStringLiteral("РИСУНОК ")), f.title);
-      QCOMPARE(f.W, f.w + 37);
-      QVERIFY(f.H == f.h + 63 || f.H == f.h + 64);
-      const QString prefix = QStringLiteral("doc\\upr\\upr%1\\picture\\pic%2").arg(e.series).arg(e.number, 2, 10, QLatin1Char('0'));
-      QVERIFY2(QString::fromLatin1(f.file).startsWith(prefix), f.file);
-      if (single) QVERIFY(title.startsWith(QStringLiteral("РИСУНОК 1.")) || title.startsWith(QStringLiteral("РИСУНОК .")));
-    }
+        const ExerciseFigure& f = e.figures[i];
+        ++rows;
+        const QString title = QString::fromUtf8(f.title);
+        const bool single = e.FigureCount() == 1;
+        QVERIFY2(title.startsWith(QStringLiteral("РИСУНОК ")), f.title);
+        QCOMPARE(f.W, f.w + 37);
+        QVERIFY(f.H == f.h + 63 || f.H == f.h + 64);
+        const QString prefix =
+            QStringLiteral("doc\\upr\\upr%1\\picture\\pic%2").arg(e.series).arg(e.number, 2, 10, QLatin1Char('0'));
+        QVERIFY2(QString::fromLatin1(f.file).startsWith(prefix), f.file);
+        if (single)
+          QVERIFY(title.startsWith(QStringLiteral("РИСУНОК 1.")) || title.startsWith(QStringLiteral("РИСУНОК .")));
+      }
     QCOMPARE(rows, 165);
   }
 
@@ -205,7 +207,8 @@ class ExerciseScreenTest : public QObject, ExerciseSandbox {
     QCOMPARE(AboutBox3->Caption(), QStringLiteral("Листинг программы"));
     QFile f(tree_->Path(file));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(AboutBox3->RichEdit1->Text(), kp_Decode(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(AboutBox3->RichEdit1->Text(),
+             kp_Decode(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QCOMPARE(t.App().ActiveForm(), static_cast<TForm*>(AboutBox3));
     // Pressed again while open: hidden, reloaded, shown where it was.
     AboutBox3->move(50, 60);
@@ -239,7 +242,8 @@ class ExerciseScreenTest : public QObject, ExerciseSandbox {
     QCOMPARE(Form35->SampleButtons[4]->text(), QStringLiteral("Snow"));
     Click(Form35->SampleButtons[4]);  // Snow
     Click(Form35->SampleButtons[5]);  // Lamp
-    QCOMPARE(programs_->started, QStringList({"programs/prog4/upr15/Snow/Vostrel.exe", "programs/prog4/upr15/Lamp/Lamp.exe"}));
+    QCOMPARE(programs_->started,
+             QStringList({"programs/prog4/upr15/Snow/Vostrel.exe", "programs/prog4/upr15/Lamp/Lamp.exe"}));
     for (std::size_t i = 0; i < 9; ++i) QCOMPARE(SampleProgramFlags[i], i == 5);
     QCOMPARE(Form35->Panel12->Caption(), QStringLiteral("LAMP.RAR"));
     QCOMPARE(Form35->Label6->Caption(), QStringLiteral("Папка С:\\DELPHIFILES\\SOURCE"));

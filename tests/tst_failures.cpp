@@ -51,7 +51,11 @@ QByteArray DotsGif(QSize screen, int frames) {
   const auto word = [&](int value) { gif.append(char(value & 0xff)).append(char(value >> 8 & 0xff)); };
   word(screen.width());
   word(screen.height());
-  gif.append("\x80\x00\x00" "\x00\x00\x00" "\xff\xff\xff", 9);  // two colours, black and white
+  gif.append(
+      "\x80\x00\x00"
+      "\x00\x00\x00"
+      "\xff\xff\xff",
+      9);                                                         // two colours, black and white
   gif.append("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // for ever
   for (int i = 0; i < frames; ++i) {
     gif.append("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8);  // a tenth of a second
@@ -96,12 +100,18 @@ class FailuresTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("damage");
     QTest::addColumn<int>("loaded");  // logos loaded before the failing one
-    QTest::newRow("logo missing") << "xmages/logo/logo.bmp" << "remove" << 0;
-    QTest::newRow("delphi empty") << "xmages/logo/delphi.bmp" << "empty" << 1;
-    QTest::newRow("delphi3 garbage") << "xmages/logo/delphi3.bmp" << "garbage" << 3;
-    QTest::newRow("borland truncated") << "xmages/logo/borland.bmp" << "truncate" << 4;
-    QTest::newRow("borland a folder") << "xmages/logo/borland.bmp" << "folder" << 4;
-    QTest::newRow("logo is a gif") << "xmages/logo/logo.bmp" << "gif" << 0;
+    QTest::newRow("logo missing") << "xmages/logo/logo.bmp"
+                                  << "remove" << 0;
+    QTest::newRow("delphi empty") << "xmages/logo/delphi.bmp"
+                                  << "empty" << 1;
+    QTest::newRow("delphi3 garbage") << "xmages/logo/delphi3.bmp"
+                                     << "garbage" << 3;
+    QTest::newRow("borland truncated") << "xmages/logo/borland.bmp"
+                                       << "truncate" << 4;
+    QTest::newRow("borland a folder") << "xmages/logo/borland.bmp"
+                                      << "folder" << 4;
+    QTest::newRow("logo is a gif") << "xmages/logo/logo.bmp"
+                                   << "gif" << 0;
   }
 
   void startScreenLogo() {
@@ -115,8 +125,7 @@ class FailuresTest : public QObject {
                                             : QStringLiteral("Bitmap image is not valid.");
     QCOMPARE(t.dialogs.Errors(), QStringList{expected});
     QCOMPARE(t.dialogs.calls[0].caption, QStringLiteral("Келмора DELPHI"));
-    const std::vector<TImage*> order{Form1->Image1, Form1->Image2, Form1->Image6, Form1->Image4Logo,
-                                     Form1->Image3Logo};
+    const std::vector<TImage*> order{Form1->Image1, Form1->Image2, Form1->Image6, Form1->Image4Logo, Form1->Image3Logo};
     for (int i = 0; i < int(order.size()); ++i) QCOMPARE(order[i]->Empty(), i >= loaded);
     QCOMPARE(Form1->Footer->Color(), clMaroon);
     QCOMPARE(Form2->Footer->Color(), RGB(96, 0, 0));
@@ -147,9 +156,12 @@ class FailuresTest : public QObject {
   void disc_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("error");
-    QTest::newRow("missing") << "remove" << "";
-    QTest::newRow("not a gif") << "garbage" << "GIF image is not valid.";
-    QTest::newRow("empty") << "empty" << "GIF image is not valid.";
+    QTest::newRow("missing") << "remove"
+                             << "";
+    QTest::newRow("not a gif") << "garbage"
+                               << "GIF image is not valid.";
+    QTest::newRow("empty") << "empty"
+                           << "GIF image is not valid.";
   }
 
   // The disc is loaded before the ding player: without it the start screen cannot ask to exit.
@@ -176,11 +188,16 @@ class FailuresTest : public QObject {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("dingOpen");
-    QTest::newRow("notify missing") << "sound/notify.wav" << "remove" << kMciMissing << false;
-    QTest::newRow("notify empty") << "sound/notify.wav" << "empty" << kMciBad << false;
-    QTest::newRow("ding garbage") << "sound/ding.wav" << "garbage" << kMciBad << false;
-    QTest::newRow("ding a folder") << "sound/ding.wav" << "folder" << kMciBad << false;
-    QTest::newRow("rec truncated") << "sound/rec.wav" << "truncate" << kMciBad << true;
+    QTest::newRow("notify missing") << "sound/notify.wav"
+                                    << "remove" << kMciMissing << false;
+    QTest::newRow("notify empty") << "sound/notify.wav"
+                                  << "empty" << kMciBad << false;
+    QTest::newRow("ding garbage") << "sound/ding.wav"
+                                  << "garbage" << kMciBad << false;
+    QTest::newRow("ding a folder") << "sound/ding.wav"
+                                   << "folder" << kMciBad << false;
+    QTest::newRow("rec truncated") << "sound/rec.wav"
+                                   << "truncate" << kMciBad << true;
   }
 
   // On the exercise chooser and the article screens the cues open in the order notify, ding, rec,
@@ -201,8 +218,10 @@ class FailuresTest : public QObject {
     t.dialogs.Clear();
     t.dialogs.answers = {mrNo};
     Form36->Menu()->Find("N10")->Click();
-    if (dingOpen) QCOMPARE(t.dialogs.calls.back().kind, DialogCall::Confirmation);
-    else QCOMPARE(t.dialogs.Errors(), QStringList{"No MCI device open."});
+    if (dingOpen)
+      QCOMPARE(t.dialogs.calls.back().kind, DialogCall::Confirmation);
+    else
+      QCOMPARE(t.dialogs.Errors(), QStringList{"No MCI device open."});
   }
 
   void decoration_data() {
@@ -451,7 +470,8 @@ class FailuresTest : public QObject {
     QTest::addColumn<bool>("cached");
     QTest::addColumn<QSize>("shown");
     QTest::newRow("33 x 33, 300 frames: kept") << QSize(33, 33) << 300 << true << true << QSize(33, 33);
-    QTest::newRow("400 x 400, 12 frames: played, not kept") << QSize(400, 400) << 12 << true << false << QSize(400, 400);
+    QTest::newRow("400 x 400, 12 frames: played, not kept")
+        << QSize(400, 400) << 12 << true << false << QSize(400, 400);
     QTest::newRow("700 x 700, 40 frames: first frame") << QSize(700, 700) << 40 << false << false << QSize(700, 700);
     QTest::newRow("5000 x 5000, 2000 frames: nothing") << QSize(5000, 5000) << 2000 << false << false << QSize(0, 0);
     QTest::newRow("65535 x 65535, 1 frame: nothing") << QSize(65535, 65535) << 1 << false << false << QSize(0, 0);

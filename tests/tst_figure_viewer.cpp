@@ -80,12 +80,13 @@ using FigureRows = QList<FigureRow>;
 TPanel* FigureButton(ScreenId screen, const QString& name) {
   std::vector<TPanel*> panels;
   if (screen == ScreenId::Form35) {
-    panels = {Form35->Panel4, Form35->Panel18, Form35->Panel19, Form35->Panel20, Form35->Panel21,
-              Form35->Panel22, Form35->Panel25};
+    panels = {Form35->Panel4,  Form35->Panel18, Form35->Panel19, Form35->Panel20,
+              Form35->Panel21, Form35->Panel22, Form35->Panel25};
   } else {
     auto* articles = static_cast<TArticleScreen*>(ScreenFor(screen));
     panels = articles->FigurePanels;
-    if (screen == ScreenId::Form37) panels.insert(panels.end(), Form37->DiagramPanels.begin(), Form37->DiagramPanels.end());
+    if (screen == ScreenId::Form37)
+      panels.insert(panels.end(), Form37->DiagramPanels.begin(), Form37->DiagramPanels.end());
   }
   for (TPanel* p : panels)
     if (p->objectName() == name) return p;
@@ -211,36 +212,39 @@ class FigureViewerTest : public QObject {
     QTest::addColumn<ScreenId>("screen");
     QTest::addColumn<int>("choice");  // the article chosen first (-1: none), or the exercise S * 100 + NN
     QTest::addColumn<FigureRows>("figures");
-    QTest::newRow("Элементы интерфейса DELPHI") << ScreenId::Form36 << 1 << FigureRows{
-        {"Panel18", "doc/topic/sreda/picture/pic031.jpg", {704, 541}},
-        {"Panel19", "doc/topic/sreda/picture/pic032.bmp", {692, 258}}};
-    QTest::newRow("Object Pascal diagrams") << ScreenId::Form37 << -1 << FigureRows{
-        {"Panel22", "doc/topic/jazik/picture/pic01.bmp", {602, 302}},
-        {"Panel23", "doc/topic/jazik/picture/pic02.bmp", {328, 328}},
-        {"Panel24", "doc/topic/jazik/picture/pic03.bmp", {554, 402}},
-        {"Panel25", "doc/topic/jazik/picture/pic04.bmp", {694, 301}}};
-    QTest::newRow("Главное меню среды Delphi") << ScreenId::Form38 << 0 << FigureRows{
-        {"Panel18", "doc/topic/sprav/picture/pic011.bmp", {360, 476}},
-        {"Panel19", "doc/topic/sprav/picture/pic012.bmp", {308, 135}}};
-    QTest::newRow("Свойства, события, методы VCL") << ScreenId::Form38 << 2 << FigureRows{
-        {"Panel18", "doc/topic/sreda/picture/pic051.jpg", {208, 511}},
-        {"Panel19", "doc/topic/sreda/picture/pic052.jpg", {208, 511}}};
-    QTest::newRow("1:01") << ScreenId::Form35 << 101 << FigureRows{
-        {"Panel18", "doc/upr/upr1/picture/pic011.JPG", {563, 419}},
-        {"Panel19", "doc/upr/upr1/picture/pic012.JPG", {563, 419}},
-        {"Panel20", "doc/upr/upr1/picture/pic013.JPG", {437, 351}},
-        {"Panel21", "doc/upr/upr1/picture/pic014.JPG", {412, 333}},
-        {"Panel22", "doc/upr/upr1/picture/pic015.JPG", {584, 407}}};
-    QTest::newRow("1:06") << ScreenId::Form35 << 106 << FigureRows{
-        {"Panel18", "doc/upr/upr1/picture/pic061.JPG", {550, 400}},
-        {"Panel19", "doc/upr/upr1/picture/pic062.JPG", {550, 400}},
-        {"Panel25", "doc/upr/upr1/picture/pic063.JPG", {550, 400}}};
-    QTest::newRow("4:08") << ScreenId::Form35 << 408 << FigureRows{
-        {"Panel4", "doc/upr/upr4/picture/pic081.JPG", {412, 333}}};
-    QTest::newRow("4:10") << ScreenId::Form35 << 410 << FigureRows{
-        {"Panel18", "doc/upr/upr4/picture/pic101.BMP", {356, 237}},
-        {"Panel19", "doc/upr/upr4/picture/pic102.JPG", {412, 333}},
-        {"Panel25", "doc/upr/upr4/picture/pic103.JPG", {208, 234}}};
+    QTest::newRow("Элементы интерфейса DELPHI")
+        << ScreenId::Form36 << 1
+        << FigureRows{{"Panel18", "doc/topic/sreda/picture/pic031.jpg", {704, 541}},
+                      {"Panel19", "doc/topic/sreda/picture/pic032.bmp", {692, 258}}};
+    QTest::newRow("Object Pascal diagrams") << ScreenId::Form37 << -1
+                                            << FigureRows{{"Panel22", "doc/topic/jazik/picture/pic01.bmp", {602, 302}},
+                                                          {"Panel23", "doc/topic/jazik/picture/pic02.bmp", {328, 328}},
+                                                          {"Panel24", "doc/topic/jazik/picture/pic03.bmp", {554, 402}},
+                                                          {"Panel25", "doc/topic/jazik/picture/pic04.bmp", {694, 301}}};
+    QTest::newRow("Главное меню среды Delphi")
+        << ScreenId::Form38 << 0
+        << FigureRows{{"Panel18", "doc/topic/sprav/picture/pic011.bmp", {360, 476}},
+                      {"Panel19", "doc/topic/sprav/picture/pic012.bmp", {308, 135}}};
+    QTest::newRow("Свойства, события, методы VCL")
+        << ScreenId::Form38 << 2
+        << FigureRows{{"Panel18", "doc/topic/sreda/picture/pic051.jpg", {208, 511}},
+                      {"Panel19", "doc/topic/sreda/picture/pic052.jpg", {208, 511}}};
+    QTest::newRow("1:01") << ScreenId::Form35 << 101
+                          << FigureRows{{"Panel18", "doc/upr/upr1/picture/pic011.JPG", {563, 419}},
+                                        {"Panel19", "doc/upr/upr1/picture/pic012.JPG", {563, 419}},
+                                        {"Panel20", "doc/upr/upr1/picture/pic013.JPG", {437, 351}},
+                                        {"Panel21", "doc/upr/upr1/picture/pic014.JPG", {412, 333}},
+                                        {"Panel22", "doc/upr/upr1/picture/pic015.JPG", {584, 407}}};
+    QTest::newRow("1:06") << ScreenId::Form35 << 106
+                          << FigureRows{{"Panel18", "doc/upr/upr1/picture/pic061.JPG", {550, 400}},
+                                        {"Panel19", "doc/upr/upr1/picture/pic062.JPG", {550, 400}},
+                                        {"Panel25", "doc/upr/upr1/picture/pic063.JPG", {550, 400}}};
+    QTest::newRow("4:08") << ScreenId::Form35 << 408
+                          << FigureRows{{"Panel4", "doc/upr/upr4/picture/pic081.JPG", {412, 333}}};
+    QTest::newRow("4:10") << ScreenId::Form35 << 410
+                          << FigureRows{{"Panel18", "doc/upr/upr4/picture/pic101.BMP", {356, 237}},
+                                        {"Panel19", "doc/upr/upr4/picture/pic102.JPG", {412, 333}},
+                                        {"Panel25", "doc/upr/upr4/picture/pic103.JPG", {208, 234}}};
   }
 
   // Each figure button shows its own figure's picture: the viewer's picture area holds the
@@ -254,7 +258,8 @@ class FigureViewerTest : public QObject {
       const FigureRow& f = figures[i];
       pictures << FigurePicture(f.area, int(i * 360 / figures.size()));
       const bool bitmap = QString::fromLatin1(f.file).endsWith(QLatin1String("bmp"), Qt::CaseInsensitive);
-      QVERIFY(tree_->Write(QString::fromLatin1(f.file), bitmap ? BmpBytes(pictures.last()) : JpegBytes(pictures.last())));
+      QVERIFY(
+          tree_->Write(QString::fromLatin1(f.file), bitmap ? BmpBytes(pictures.last()) : JpegBytes(pictures.last())));
       if (bitmap) {
         // The viewer lets its white through where a bitmap has its bottom-left colour.
         const QRgb key = pictures.last().pixel(0, f.area.height() - 1);
@@ -282,10 +287,13 @@ class FigureViewerTest : public QObject {
       for (qsizetype j = 0; j < figures.size(); ++j) {
         const Difference d = Compare(shown, pictures[j]);
         if (i == j)
-          QVERIFY2(d.mean < 3 && d.largest < 48,
-                   qPrintable(QStringLiteral("%1: %2 on average, %3 at most").arg(figures[i].button).arg(d.mean).arg(d.largest)));
+          QVERIFY2(
+              d.mean < 3 && d.largest < 48,
+              qPrintable(
+                  QStringLiteral("%1: %2 on average, %3 at most").arg(figures[i].button).arg(d.mean).arg(d.largest)));
         else
-          QVERIFY2(d.mean > 20, qPrintable(QStringLiteral("%1 shows what %2 shows").arg(figures[i].button, figures[j].button)));
+          QVERIFY2(d.mean > 20,
+                   qPrintable(QStringLiteral("%1 shows what %2 shows").arg(figures[i].button, figures[j].button)));
       }
     }
   }
@@ -310,7 +318,8 @@ class FigureViewerTest : public QObject {
     QImage before(704, 528, QImage::Format_RGB32);
     QPainter(&before).drawImage(QRect(0, 0, 704, 528), *full);
     const Difference d = Compare(ShownPicture(), before);
-    QVERIFY2(d.mean < 2 && d.largest < 16, qPrintable(QStringLiteral("%1 on average, %2 at most").arg(d.mean).arg(d.largest)));
+    QVERIFY2(d.mean < 2 && d.largest < 16,
+             qPrintable(QStringLiteral("%1 on average, %2 at most").arg(d.mean).arg(d.largest)));
   }
 
   // A 108-megapixel photograph opens, scaled down, rather than failing for its size.

@@ -40,11 +40,17 @@ kp::CopyCalls CallsFor(Way way) {
   switch (way) {
     case Way::Kernel: return {};
     case Way::ReadsAndWrites:
-      return {.copyRange = [](int, int, size_t) -> ssize_t { errno = ENOSYS; return -1; }};
+      return {.copyRange = [](int, int, size_t) -> ssize_t {
+        errno = ENOSYS;
+        return -1;
+      }};
     case Way::KernelGivesUpPartWay:
       // As between two file systems: the first call copies, the next ones cannot.
       return {.copyRange = [real, calls = 0](int from, int to, size_t length) mutable -> ssize_t {
-        if (calls++ > 0) { errno = EXDEV; return -1; }
+        if (calls++ > 0) {
+          errno = EXDEV;
+          return -1;
+        }
         return real.copyRange(from, to, std::min<size_t>(length, 100 * 1024 + 3));
       }};
     case Way::KernelInSmallSteps:
@@ -94,12 +100,18 @@ class FileCopiesTest : public QObject {
   void refusals_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
-    QTest::addRow("missing source") << "none.bin" << "mine.bin";
-    QTest::addRow("folder as source") << "DIR" << "mine.bin";
-    QTest::addRow("source is the target") << "mine.bin" << "mine.bin";
-    QTest::addRow("same file through another folder, other letter case") << "DIR/mine.bin" << "LOWER/MINE.BIN";
-    QTest::addRow("folder as target") << "DIR/mine.bin" << "DIR";
-    QTest::addRow("missing target folder") << "DIR/mine.bin" << "none/mine.bin";
+    QTest::addRow("missing source") << "none.bin"
+                                    << "mine.bin";
+    QTest::addRow("folder as source") << "DIR"
+                                      << "mine.bin";
+    QTest::addRow("source is the target") << "mine.bin"
+                                          << "mine.bin";
+    QTest::addRow("same file through another folder, other letter case") << "DIR/mine.bin"
+                                                                         << "LOWER/MINE.BIN";
+    QTest::addRow("folder as target") << "DIR/mine.bin"
+                                      << "DIR";
+    QTest::addRow("missing target folder") << "DIR/mine.bin"
+                                           << "none/mine.bin";
   }
   void refusals() {
     QFETCH(QString, source);
@@ -119,7 +131,11 @@ class FileCopiesTest : public QObject {
     QVERIFY(WriteFile(Path("source.bin"), Pattern(70000)));
     QVERIFY(WriteFile(Path("target.bin"), "older"));
     int syncs = 0;
-    kp::SetCopyCalls({.sync = [&syncs](int) { ++syncs; errno = EIO; return -1; }});
+    kp::SetCopyCalls({.sync = [&syncs](int) {
+      ++syncs;
+      errno = EIO;
+      return -1;
+    }});
     QVERIFY(!kp::CopyFileBytes(Path("source.bin"), Path("target.bin")));
     QCOMPARE(syncs, 1);
     QCOMPARE(Read(Path("target.bin")), QByteArray("older"));
@@ -169,8 +185,12 @@ class FileCopiesTest : public QObject {
     QVERIFY(QDir(dir_->path()).mkdir("DIR"));
     const QStringList leftovers{".PARAL.BMP.0123abcd.tmp", ".source.bin.ffffffff.tmp", ".a b.00000000.tmp"};
     for (const QString& name : leftovers) QVERIFY(WriteFile(Path("DIR/" + name), Pattern(35000)));
-    const QStringList pupils{".notes.tmp", ".PARAL.BMP.0123abc.tmp", ".PARAL.BMP.0123ABCD.tmp",
-                             ".PARAL.BMP.0123abcd.tmp~", "PARAL.BMP.0123abcd.tmp", "..0123abcd.tmp"};
+    const QStringList pupils{".notes.tmp",
+                             ".PARAL.BMP.0123abc.tmp",
+                             ".PARAL.BMP.0123ABCD.tmp",
+                             ".PARAL.BMP.0123abcd.tmp~",
+                             "PARAL.BMP.0123abcd.tmp",
+                             "..0123abcd.tmp"};
     for (const QString& name : pupils) QVERIFY(WriteFile(Path("DIR/" + name), "the pupil's"));
     QVERIFY(QDir(Path("DIR")).mkdir(".folder.0123abcd.tmp"));
     QVERIFY(WriteFile(Path("elsewhere.bin"), "not in the folder"));
@@ -183,7 +203,10 @@ class FileCopiesTest : public QObject {
 
     QVERIFY(kp::CopyFileBytes(Path("source.bin"), Path("DIR/target.bin")));
     QStringList expected = pupils;
-    expected << ".folder.0123abcd.tmp" << ".link.0123abcd.tmp" << ".busy.bin.89abcdef.tmp" << "target.bin";
+    expected << ".folder.0123abcd.tmp"
+             << ".link.0123abcd.tmp"
+             << ".busy.bin.89abcdef.tmp"
+             << "target.bin";
     expected.sort();
     QCOMPARE(Entries(Path("DIR")), expected);
     QCOMPARE(Read(Path("DIR/target.bin")), Pattern(70000));

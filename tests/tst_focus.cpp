@@ -38,9 +38,12 @@ class FocusTest : public QObject {
   void exerciseScreenFocusesItsInstructionsAtEveryShowing_data() {
     QTest::addColumn<QString>("pressed");
     QTest::addColumn<QString>("leave");
-    QTest::newRow("run, footer panel") << "BitBtn3" << "Panel6";
-    QTest::newRow("copy, home picture") << "BitBtn4" << "Image2";
-    QTest::newRow("listing, footer panel") << "BitBtn5" << "Panel6";
+    QTest::newRow("run, footer panel") << "BitBtn3"
+                                       << "Panel6";
+    QTest::newRow("copy, home picture") << "BitBtn4"
+                                        << "Image2";
+    QTest::newRow("listing, footer panel") << "BitBtn5"
+                                           << "Panel6";
   }
   void exerciseScreenFocusesItsInstructionsAtEveryShowing() {
     QFETCH(QString, pressed);

@@ -24,16 +24,14 @@ struct BrokenPromise {
   QString what;
 };
 
-QStringList Inputs(const QString& folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList Inputs(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 }  // namespace
 
 class TestFuzzReplay : public QObject {
   Q_OBJECT
 
-private slots:
+ private slots:
   void initTestCase() {
     kfuzz::SetFailureHandler([](const char* what) { throw BrokenPromise{QString::fromUtf8(what)}; });
   }
@@ -74,8 +72,7 @@ private slots:
   // The replay is only as good as its inputs: a moved folder must not pass as an empty one.
   void everyTargetHasSeeds_data() {
     QTest::addColumn<QString>("target");
-    for (const kfuzz::Target& target : kfuzz::kTargets)
-      QTest::newRow(target.name.data()) << Name(target);
+    for (const kfuzz::Target& target : kfuzz::kTargets) QTest::newRow(target.name.data()) << Name(target);
   }
 
   void everyTargetHasSeeds() {

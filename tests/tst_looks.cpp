@@ -26,7 +26,6 @@ Q_DECLARE_METATYPE(ScreenId)
 namespace {
 QMenuBar* BarOf(ScreenId id) { return ScreenFor(id)->Menu()->Bar(); }
 
-
 // The colours of an image within a rectangle, by how often they occur.
 QHash<QRgb, int> Colours(const QImage& image, const QRect& r) {
   QHash<QRgb, int> counts;
@@ -121,8 +120,14 @@ class LooksTest : public QObject {
         {"N4", ":/forms/menu_library.bmp"},      {"N27", ":/forms/menu_exit.bmp"}};
     QList<QImage> shown;
     for (const auto& [item, file] : meant) {
-      const QImage drawn = ScreenFor(screen)->Menu()->Find(QLatin1String(item))->Action()->icon().pixmap(16, 16)
-                               .toImage().convertToFormat(QImage::Format_ARGB32);
+      const QImage drawn = ScreenFor(screen)
+                               ->Menu()
+                               ->Find(QLatin1String(item))
+                               ->Action()
+                               ->icon()
+                               .pixmap(16, 16)
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32);
       const QImage picture = QImage(QLatin1String(file)).convertToFormat(QImage::Format_ARGB32);
       QCOMPARE(picture.size(), QSize(16, 16));
       QCOMPARE(drawn.size(), picture.size());
@@ -144,9 +149,12 @@ class LooksTest : public QObject {
     QTest::addColumn<ScreenId>("screen");
     QTest::addColumn<QString>("disabled");
     QTest::addColumn<QString>("enabled");
-    QTest::newRow("Form5") << ScreenId::Form5 << "N2" << "N3";
-    QTest::newRow("Form36") << ScreenId::Form36 << "N25" << "N1";
-    QTest::newRow("Form59") << ScreenId::Form59 << "N4" << "N3";
+    QTest::newRow("Form5") << ScreenId::Form5 << "N2"
+                           << "N3";
+    QTest::newRow("Form36") << ScreenId::Form36 << "N25"
+                            << "N1";
+    QTest::newRow("Form59") << ScreenId::Form59 << "N4"
+                            << "N3";
   }
   void disabledItem() {
     QFETCH(ScreenId, screen);
@@ -276,9 +284,9 @@ class LooksTest : public QObject {
     TRichEdit* edit = view == QLatin1String("Form35")      ? Form35->RichEdit1
                       : view == QLatin1String("AboutBox3") ? AboutBox3->RichEdit1
                       : view == QLatin1String("Form59")    ? Form59->RichEdit1
-                      : ViewOf(view == QLatin1String("Form36")   ? ScreenId::Form36
-                               : view == QLatin1String("Form37") ? ScreenId::Form37
-                                                                 : ScreenId::Form38);
+                                                           : ViewOf(view == QLatin1String("Form36")   ? ScreenId::Form36
+                                                                    : view == QLatin1String("Form37") ? ScreenId::Form37
+                                                                                                      : ScreenId::Form38);
     QVERIFY(edit->isReadOnly());
     QCOMPARE(edit->contextMenuPolicy(), Qt::NoContextMenu);
     edit->window()->show();
@@ -319,8 +327,10 @@ class LooksTest : public QObject {
       ShowScreen(id);
       view = ViewOf(id);
       if (what.endsWith(u"article")) {
-        if (id == ScreenId::Form59) Click(Form59->PagePanels[0]);
-        else Click(static_cast<TArticleScreen*>(ScreenFor(id))->ArticlePanels[1]);
+        if (id == ScreenId::Form59)
+          Click(Form59->PagePanels[0]);
+        else
+          Click(static_cast<TArticleScreen*>(ScreenFor(id))->ArticlePanels[1]);
       }
     }
     QCoreApplication::processEvents();

@@ -20,8 +20,7 @@ using kp::TMediaPlayer;
 
 namespace {
 
-const QString kMissingFile =
-    "Cannot find the specified file. Make sure the path and filename are correct.";
+const QString kMissingFile = "Cannot find the specified file. Make sure the path and filename are correct.";
 const QString kNotPlayable =
     "The specified file cannot be played on the specified MCI device. The file may be corrupt, "
     "not in the correct format, or no file handler available for this format.";
@@ -66,8 +65,7 @@ QByteArray Fmt(quint16 tag, quint16 channels, quint32 rate, quint16 bits) {
 
 QByteArray FmtExtensible(quint16 subTag, quint16 channels, quint32 rate, quint16 bits) {
   const QByteArray tail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
-  return Fmt(0xFFFE, channels, rate, bits) + U16(22) + U16(bits) + U32(channels == 2 ? 3 : 4) +
-         U16(subTag) + tail;
+  return Fmt(0xFFFE, channels, rate, bits) + U16(22) + U16(bits) + U32(channels == 2 ? 3 : 4) + U16(subTag) + tail;
 }
 
 // `frames` frames, each the given per-channel sample bytes.
@@ -114,7 +112,8 @@ struct Thrown {
   bool thrown = false;
   QString message;
 };
-template <class F> Thrown Catch(F&& f) {
+template <class F>
+Thrown Catch(F&& f) {
   try {
     f();
   } catch (const MediaError& e) {
@@ -130,7 +129,8 @@ class TestMediaPlayer : public QObject {
 
   std::unique_ptr<QTemporaryDir> m_dir;
   QStringList m_log;
-  struct sigaction m_sigint {}, m_sigterm {};
+  struct sigaction m_sigint {
+  }, m_sigterm{};
   QByteArray m_sessionBus;
 
   QString Write(const QString& name, const QByteArray& bytes) {
@@ -140,7 +140,7 @@ class TestMediaPlayer : public QObject {
     return path;
   }
 
-private slots:
+ private slots:
   void initTestCase() {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
     // Before the first player: SDL is not loaded yet.
@@ -174,47 +174,42 @@ private slots:
     QTest::addColumn<int>("right");
     QTest::addColumn<int>("tolerance");
 
-    QTest::newRow("8-bit mono") << Riff({{"fmt ", Fmt(1, 1, 44100, 8)}, {"data", Repeat("\xC0", 441)}})
-                                << 441 << 16384 << 16384 << 0;
-    QTest::newRow("16-bit stereo") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(441, 1000, -2000)}})
-                                   << 441 << 1000 << -2000 << 0;
+    QTest::newRow("8-bit mono") << Riff({{"fmt ", Fmt(1, 1, 44100, 8)}, {"data", Repeat("\xC0", 441)}}) << 441 << 16384
+                                << 16384 << 0;
+    QTest::newRow("16-bit stereo") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(441, 1000, -2000)}}) << 441
+                                   << 1000 << -2000 << 0;
     QTest::newRow("16-bit mono 22050 Hz")
-        << Riff({{"fmt ", Fmt(1, 1, 22050, 16)}, {"data", Repeat(U16(8000), 2205)}})
-        << 4410 << 8000 << 8000 << 80;
+        << Riff({{"fmt ", Fmt(1, 1, 22050, 16)}, {"data", Repeat(U16(8000), 2205)}}) << 4410 << 8000 << 8000 << 80;
     QTest::newRow("8-bit stereo 11025 Hz")
-        << Riff({{"fmt ", Fmt(1, 2, 11025, 8)}, {"data", Repeat("\x40\xC0", 1102)}})
-        << 4408 << -16384 << 16384 << 200;
-    QTest::newRow("odd chunk padding, LIST before data")
-        << Riff({{"junk", "abc"},
-                 {"fmt ", Fmt(1, 2, 44100, 16)},
-                 {"LIST", QByteArray("INFOINAM\x05\0\0\0ding\0", 17)},
-                 {"data", Pcm16(300, 500, 600)}})
-        << 300 << 500 << 600 << 0;
+        << Riff({{"fmt ", Fmt(1, 2, 11025, 8)}, {"data", Repeat("\x40\xC0", 1102)}}) << 4408 << -16384 << 16384 << 200;
+    QTest::newRow("odd chunk padding, LIST before data") << Riff({{"junk", "abc"},
+                                                                  {"fmt ", Fmt(1, 2, 44100, 16)},
+                                                                  {"LIST", QByteArray("INFOINAM\x05\0\0\0ding\0", 17)},
+                                                                  {"data", Pcm16(300, 500, 600)}})
+                                                         << 300 << 500 << 600 << 0;
     QTest::newRow("fmt with extension bytes")
-        << Riff({{"fmt ", Fmt(1, 1, 44100, 16) + U16(0)}, {"data", Repeat(U16(1234), 100)}})
-        << 100 << 1234 << 1234 << 0;
+        << Riff({{"fmt ", Fmt(1, 1, 44100, 16) + U16(0)}, {"data", Repeat(U16(1234), 100)}}) << 100 << 1234 << 1234
+        << 0;
     QTest::newRow("data size beyond the file is clamped")
-        << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(200, 7, 8), 1000000}})
-        << 200 << 7 << 8 << 0;
+        << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(200, 7, 8), 1000000}}) << 200 << 7 << 8 << 0;
     QTest::newRow("trailing half frame is dropped")
-        << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(50, 9, 9) + "\x01\x02"}})
-        << 50 << 9 << 9 << 0;
-    QTest::newRow("24-bit mono") << Riff({{"fmt ", Fmt(1, 1, 44100, 24)}, {"data", Repeat(QByteArray("\0\0\x40", 3), 100)}})
+        << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(50, 9, 9) + "\x01\x02"}}) << 50 << 9 << 9 << 0;
+    QTest::newRow("24-bit mono") << Riff({{"fmt ", Fmt(1, 1, 44100, 24)},
+                                          {"data", Repeat(QByteArray("\0\0\x40", 3), 100)}})
                                  << 100 << 16384 << 16384 << 1;
-    QTest::newRow("float 32 stereo")
-        << Riff({{"fmt ", Fmt(3, 2, 44100, 32)},
-                 {"data", Repeat(QByteArray("\0\0\0\x3F\0\0\0\xBF", 8), 100)}})  // 0.5, -0.5
-        << 100 << 16384 << -16384 << 1;
-    QTest::newRow("extensible PCM 16")
-        << Riff({{"fmt ", FmtExtensible(1, 2, 44100, 16)}, {"data", Pcm16(100, -300, 300)}})
-        << 100 << -300 << 300 << 0;
-    QTest::newRow("empty data chunk") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", {}}})
-                                      << 0 << 0 << 0 << 0;
+    QTest::newRow("float 32 stereo") << Riff({{"fmt ", Fmt(3, 2, 44100, 32)},
+                                              {"data",
+                                               Repeat(QByteArray("\0\0\0\x3F\0\0\0\xBF", 8), 100)}})  // 0.5, -0.5
+                                     << 100 << 16384 << -16384 << 1;
+    QTest::newRow("extensible PCM 16") << Riff({{"fmt ", FmtExtensible(1, 2, 44100, 16)},
+                                                {"data", Pcm16(100, -300, 300)}})
+                                       << 100 << -300 << 300 << 0;
+    QTest::newRow("empty data chunk") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", {}}}) << 0 << 0 << 0 << 0;
     // Less than one device frame once resampled.
-    QTest::newRow("one frame at 384 kHz") << Riff({{"fmt ", Fmt(1, 2, 384000, 16)}, {"data", Pcm16(1, 5, 5)}})
-                                          << 0 << 0 << 0 << 0;
-    QTest::newRow("one 32-bit frame at 96 kHz") << Riff({{"fmt ", Fmt(1, 2, 96000, 32)}, {"data", QByteArray(8, '\x11')}})
-                                                << 0 << 0 << 0 << 0;
+    QTest::newRow("one frame at 384 kHz")
+        << Riff({{"fmt ", Fmt(1, 2, 384000, 16)}, {"data", Pcm16(1, 5, 5)}}) << 0 << 0 << 0 << 0;
+    QTest::newRow("one 32-bit frame at 96 kHz")
+        << Riff({{"fmt ", Fmt(1, 2, 96000, 32)}, {"data", QByteArray(8, '\x11')}}) << 0 << 0 << 0 << 0;
   }
 
   void opensPlayableWav() {
@@ -255,8 +250,8 @@ private slots:
     QTest::newRow("empty file") << QByteArray() << "file" << kNotPlayable;
     QTest::newRow("RIFF only") << QByteArray("RIFF") << "file" << kNotPlayable;
     QTest::newRow("not RIFF") << QByteArray("just some text, not a sound") << "file" << kNotPlayable;
-    QTest::newRow("RIFF but AVI") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(10, 1, 1)}}, "AVI ")
-                                  << "file" << kNotPlayable;
+    QTest::newRow("RIFF but AVI") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Pcm16(10, 1, 1)}}, "AVI ") << "file"
+                                  << kNotPlayable;
     QTest::newRow("WAVE without data chunk") << Riff({{"fmt ", Fmt(1, 2, 44100, 16)}}) << "file" << kNotPlayable;
     QTest::newRow("WAVE without fmt chunk") << Riff({{"data", Pcm16(10, 1, 1)}}) << "file" << kNotPlayable;
     QTest::newRow("truncated fmt chunk") << Riff({{"fmt ", Fmt(1, 2, 44100, 16).left(10)}, {"data", Pcm16(10, 1, 1)}})
@@ -264,12 +259,12 @@ private slots:
     QTest::newRow("header cut inside fmt") << SimpleWav(10).left(30) << "file" << kNotPlayable;
     QTest::newRow("ADPCM format tag 2") << Riff({{"fmt ", Fmt(2, 1, 22050, 4)}, {"data", QByteArray(256, '\x11')}})
                                         << "file" << kNotPlayable;
-    QTest::newRow("12-bit PCM") << Riff({{"fmt ", Fmt(1, 1, 44100, 12)}, {"data", QByteArray(64, '\0')}})
-                                << "file" << kNotPlayable;
-    QTest::newRow("four channels") << Riff({{"fmt ", Fmt(1, 4, 44100, 16)}, {"data", QByteArray(64, '\0')}})
-                                   << "file" << kNotPlayable;
-    QTest::newRow("zero sample rate") << Riff({{"fmt ", Fmt(1, 1, 0, 16)}, {"data", QByteArray(64, '\0')}})
-                                      << "file" << kNotPlayable;
+    QTest::newRow("12-bit PCM") << Riff({{"fmt ", Fmt(1, 1, 44100, 12)}, {"data", QByteArray(64, '\0')}}) << "file"
+                                << kNotPlayable;
+    QTest::newRow("four channels") << Riff({{"fmt ", Fmt(1, 4, 44100, 16)}, {"data", QByteArray(64, '\0')}}) << "file"
+                                   << kNotPlayable;
+    QTest::newRow("zero sample rate") << Riff({{"fmt ", Fmt(1, 1, 0, 16)}, {"data", QByteArray(64, '\0')}}) << "file"
+                                      << kNotPlayable;
     QTest::newRow("extensible with unknown subtype")
         << Riff({{"fmt ", FmtExtensible(2, 2, 44100, 16)}, {"data", Pcm16(10, 1, 1)}}) << "file" << kNotPlayable;
     QTest::newRow("one frame that does not fill its block") << Fixture("wav-zero-frames.wav") << "file" << kNotPlayable;
@@ -346,16 +341,16 @@ private slots:
     // A few bytes claiming gigabytes play what they hold, without asking for the claim.
     QTest::newRow("data chunk claiming 4 GB") << ClaimingSize(SimpleWav(10), "data", 0xFFFFFFF0u) << QString() << 20;
     QTest::newRow("WAVE without its RIFF header") << SimpleWav(10).mid(8) << kNotPlayable << 0;
-    QTest::newRow("fmt chunk claiming 3 GB") << ClaimingSize(SimpleWav(10).left(30), "fmt ", 0xC0000000u)
-                                             << kNotPlayable << 0;
+    QTest::newRow("fmt chunk claiming 3 GB")
+        << ClaimingSize(SimpleWav(10).left(30), "fmt ", 0xC0000000u) << kNotPlayable << 0;
     // Frames of three bytes holding 126 channels of 24 bits: SDL would expand each byte of the
     // file to 168 before the player could refuse the channels.
     const QByteArray manyChannels = U16(1) + U16(126) + U32(44100) + U32(44100 * 3) + U16(3) + U16(24);
-    QTest::newRow("126 channels in a 3-byte frame") << Riff({{"fmt ", manyChannels}, {"data", QByteArray(548, '\x11')}})
-                                                    << kNotPlayable << 0;
+    QTest::newRow("126 channels in a 3-byte frame")
+        << Riff({{"fmt ", manyChannels}, {"data", QByteArray(548, '\x11')}}) << kNotPlayable << 0;
     const QByteArray shortFrame = U16(1) + U16(2) + U32(44100) + U32(44100) + U16(1) + U16(24);
-    QTest::newRow("PCM frame smaller than its samples") << Riff({{"fmt ", shortFrame}, {"data", QByteArray(600, '\x11')}})
-                                                        << kNotPlayable << 0;
+    QTest::newRow("PCM frame smaller than its samples")
+        << Riff({{"fmt ", shortFrame}, {"data", QByteArray(600, '\x11')}}) << kNotPlayable << 0;
   }
 
   // The decoder the player uses, reachable on its own. Whatever a file's chunks claim, SDL is
@@ -446,7 +441,8 @@ private slots:
   // the file, so that a cue that went missing fails at every activation.
   void convertedOnceWhileTheFileIsUnchanged() {
     const int frames = 2205;  // 0.1 s at 22050 Hz: 4410 device frames
-    const QString path = Write("notify.wav", Riff({{"fmt ", Fmt(1, 1, 22050, 16)}, {"data", Repeat(U16(3000), frames)}}));
+    const QString path =
+        Write("notify.wav", Riff({{"fmt ", Fmt(1, 1, 22050, 16)}, {"data", Repeat(U16(3000), frames)}}));
     TMediaPlayer player("MediaPlayer1");
     player.FileName = path;
     player.Open();
@@ -518,7 +514,8 @@ private slots:
     double worst = 0;
     for (int i = 441; i < frames - 441; ++i) {
       const double expected = Tone(hertz, double(i) / 44100);
-      worst = std::max({worst, std::abs(out[std::size_t(i) * 2] - expected), std::abs(out[std::size_t(i) * 2 + 1] - expected)});
+      worst = std::max(
+          {worst, std::abs(out[std::size_t(i) * 2] - expected), std::abs(out[std::size_t(i) * 2 + 1] - expected)});
     }
     qInfo("largest difference from the tone: %.1f", worst);
     QVERIFY2(worst <= kToneAmplitude * 0.002, qPrintable(QString::number(worst)));
@@ -693,8 +690,8 @@ private slots:
     player.Play();
     player.Close();
     player.Close();
-    QCOMPARE(m_log, QStringList({"MediaPlayer2 Open sound/ding.wav", "MediaPlayer2 Play",
-                                 "MediaPlayer2 Play", "MediaPlayer2 Close"}));
+    QCOMPARE(m_log, QStringList({"MediaPlayer2 Open sound/ding.wav", "MediaPlayer2 Play", "MediaPlayer2 Play",
+                                 "MediaPlayer2 Close"}));
   }
 
   void pathResolverIsApplied() {
@@ -751,7 +748,8 @@ private slots:
     player.FileName = Write("a.wav", SimpleWav(100));
     player.Open();
     player.Play();
-    struct sigaction sigint {}, sigterm {};
+    struct sigaction sigint {
+    }, sigterm{};
     sigaction(SIGINT, nullptr, &sigint);
     sigaction(SIGTERM, nullptr, &sigterm);
     QCOMPARE(reinterpret_cast<void*>(sigint.sa_handler), reinterpret_cast<void*>(m_sigint.sa_handler));

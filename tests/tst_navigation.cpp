@@ -54,27 +54,31 @@ class NavigationTest : public QObject {
     QTest::addColumn<QString>("control");
     QTest::addColumn<ScreenId>("to");
     using S = ScreenId;
-    struct Way { S from; const char* control; S to; };
+    struct Way {
+      S from;
+      const char* control;
+      S to;
+    };
     const Way ways[] = {
-        {S::Form1, "nav", S::Form2}, {S::Form1, "N2", S::Form5}, {S::Form1, "N25", S::Form36},
-        {S::Form1, "N1", S::Form37}, {S::Form1, "N3", S::Form38}, {S::Form1, "N4", S::Form59},
-        {S::Form2, "nav", S::Form1}, {S::Form2, "home", S::Form1}, {S::Form2, "BitBtn6", S::Form5},
-        {S::Form2, "N2", S::Form5}, {S::Form2, "BitBtn1", S::Form36}, {S::Form2, "N25", S::Form36},
-        {S::Form2, "BitBtn9", S::Form37}, {S::Form2, "N1", S::Form37}, {S::Form2, "BitBtn7", S::Form38},
-        {S::Form2, "N3", S::Form38}, {S::Form2, "BitBtn8", S::Form59}, {S::Form2, "N4", S::Form59},
-        {S::Form5, "home", S::Form1}, {S::Form5, "nav", S::Form2}, {S::Form5, "N25", S::Form36},
-        {S::Form5, "N1", S::Form37}, {S::Form5, "N3", S::Form38}, {S::Form5, "N4", S::Form59},
-        {S::Form35, "home", S::Form1}, {S::Form35, "nav", S::Form5}, {S::Form35, "N2", S::Form5},
-        {S::Form35, "N25", S::Form36}, {S::Form35, "N1", S::Form37}, {S::Form35, "N3", S::Form38},
-        {S::Form35, "N4", S::Form59},
-        {S::Form36, "home", S::Form1}, {S::Form36, "nav", S::Form2}, {S::Form36, "N2", S::Form5},
-        {S::Form36, "N1", S::Form37}, {S::Form36, "N3", S::Form38}, {S::Form36, "N4", S::Form59},
-        {S::Form37, "home", S::Form1}, {S::Form37, "nav", S::Form2}, {S::Form37, "N2", S::Form5},
-        {S::Form37, "N25", S::Form36}, {S::Form37, "N3", S::Form38}, {S::Form37, "N4", S::Form59},
-        {S::Form38, "home", S::Form1}, {S::Form38, "nav", S::Form2}, {S::Form38, "N2", S::Form5},
-        {S::Form38, "N25", S::Form36}, {S::Form38, "N1", S::Form37}, {S::Form38, "N4", S::Form59},
-        {S::Form59, "home", S::Form1}, {S::Form59, "nav", S::Form2}, {S::Form59, "N2", S::Form5},
-        {S::Form59, "N25", S::Form36}, {S::Form59, "N1", S::Form37}, {S::Form59, "N3", S::Form38},
+        {S::Form1, "nav", S::Form2},      {S::Form1, "N2", S::Form5},       {S::Form1, "N25", S::Form36},
+        {S::Form1, "N1", S::Form37},      {S::Form1, "N3", S::Form38},      {S::Form1, "N4", S::Form59},
+        {S::Form2, "nav", S::Form1},      {S::Form2, "home", S::Form1},     {S::Form2, "BitBtn6", S::Form5},
+        {S::Form2, "N2", S::Form5},       {S::Form2, "BitBtn1", S::Form36}, {S::Form2, "N25", S::Form36},
+        {S::Form2, "BitBtn9", S::Form37}, {S::Form2, "N1", S::Form37},      {S::Form2, "BitBtn7", S::Form38},
+        {S::Form2, "N3", S::Form38},      {S::Form2, "BitBtn8", S::Form59}, {S::Form2, "N4", S::Form59},
+        {S::Form5, "home", S::Form1},     {S::Form5, "nav", S::Form2},      {S::Form5, "N25", S::Form36},
+        {S::Form5, "N1", S::Form37},      {S::Form5, "N3", S::Form38},      {S::Form5, "N4", S::Form59},
+        {S::Form35, "home", S::Form1},    {S::Form35, "nav", S::Form5},     {S::Form35, "N2", S::Form5},
+        {S::Form35, "N25", S::Form36},    {S::Form35, "N1", S::Form37},     {S::Form35, "N3", S::Form38},
+        {S::Form35, "N4", S::Form59},     {S::Form36, "home", S::Form1},    {S::Form36, "nav", S::Form2},
+        {S::Form36, "N2", S::Form5},      {S::Form36, "N1", S::Form37},     {S::Form36, "N3", S::Form38},
+        {S::Form36, "N4", S::Form59},     {S::Form37, "home", S::Form1},    {S::Form37, "nav", S::Form2},
+        {S::Form37, "N2", S::Form5},      {S::Form37, "N25", S::Form36},    {S::Form37, "N3", S::Form38},
+        {S::Form37, "N4", S::Form59},     {S::Form38, "home", S::Form1},    {S::Form38, "nav", S::Form2},
+        {S::Form38, "N2", S::Form5},      {S::Form38, "N25", S::Form36},    {S::Form38, "N1", S::Form37},
+        {S::Form38, "N4", S::Form59},     {S::Form59, "home", S::Form1},    {S::Form59, "nav", S::Form2},
+        {S::Form59, "N2", S::Form5},      {S::Form59, "N25", S::Form36},    {S::Form59, "N1", S::Form37},
+        {S::Form59, "N3", S::Form38},
     };
     for (const Way& w : ways)
       QTest::addRow("%s %s -> %s", kFrames[int(w.from)].name, w.control, kFrames[int(w.to)].name)
@@ -108,8 +112,8 @@ class NavigationTest : public QObject {
     Tutorial t;
     kp::ClearEventLog();
     Form1->SwitchScreen(ScreenId::Form5);
-    QCOMPARE(FormEvents(), QStringList({"Form1 OnHide", "Form5 OnShow", "Form5 Placed", "Form1 OnDeactivate",
-                                        "Form5 OnActivate"}));
+    QCOMPARE(FormEvents(),
+             QStringList({"Form1 OnHide", "Form5 OnShow", "Form5 Placed", "Form1 OnDeactivate", "Form5 OnActivate"}));
     Form5->SwitchScreen(ScreenId::Form1);
     kp::ClearEventLog();
     Form1->SwitchScreen(ScreenId::Form5);
@@ -244,17 +248,22 @@ class NavigationTest : public QObject {
   void menuFromTheKeyboard_data() {
     QTest::addColumn<ScreenId>("screen");
     QTest::addColumn<QString>("disabled");
-    QTest::addColumn<QString>("from");     // the item on the other side of the disabled one
-    QTest::addColumn<int>("key");          // the arrow that crosses it
-    QTest::addColumn<QString>("beyond");   // where the arrow lands
+    QTest::addColumn<QString>("from");    // the item on the other side of the disabled one
+    QTest::addColumn<int>("key");         // the arrow that crosses it
+    QTest::addColumn<QString>("beyond");  // where the arrow lands
     QTest::addColumn<ScreenId>("leadsTo");
     QTest::addColumn<bool>("altRestsOnIt");
     using S = ScreenId;
-    QTest::newRow("Form5") << S::Form5 << "N2" << "N1" << int(Qt::Key_Right) << "N3" << S::Form38 << false;
-    QTest::newRow("Form36") << S::Form36 << "N25" << "N27" << int(Qt::Key_Right) << "N1" << S::Form37 << true;
-    QTest::newRow("Form37") << S::Form37 << "N1" << "N25" << int(Qt::Key_Right) << "N2" << S::Form5 << false;
-    QTest::newRow("Form38") << S::Form38 << "N3" << "N4" << int(Qt::Key_Left) << "N2" << S::Form5 << false;
-    QTest::newRow("Form59") << S::Form59 << "N4" << "N27" << int(Qt::Key_Left) << "N3" << S::Form38 << false;
+    QTest::newRow("Form5") << S::Form5 << "N2"
+                           << "N1" << int(Qt::Key_Right) << "N3" << S::Form38 << false;
+    QTest::newRow("Form36") << S::Form36 << "N25"
+                            << "N27" << int(Qt::Key_Right) << "N1" << S::Form37 << true;
+    QTest::newRow("Form37") << S::Form37 << "N1"
+                            << "N25" << int(Qt::Key_Right) << "N2" << S::Form5 << false;
+    QTest::newRow("Form38") << S::Form38 << "N3"
+                            << "N4" << int(Qt::Key_Left) << "N2" << S::Form5 << false;
+    QTest::newRow("Form59") << S::Form59 << "N4"
+                            << "N27" << int(Qt::Key_Left) << "N3" << S::Form38 << false;
   }
   void menuFromTheKeyboard() {
     QFETCH(ScreenId, screen);
@@ -314,7 +323,8 @@ class NavigationTest : public QObject {
     QCOMPARE(bar->activeAction(), resting);
     QCOMPARE(looks(off), looked(off));
 
-    for (int step = 0; step < 7 && bar->activeAction()->objectName() != from; ++step) QTest::keyClick(bar, Qt::Key_Right);
+    for (int step = 0; step < 7 && bar->activeAction()->objectName() != from; ++step)
+      QTest::keyClick(bar, Qt::Key_Right);
     QCOMPARE(bar->activeAction()->objectName(), from);
     QTest::keyClick(bar, Qt::Key(key));
     QCOMPARE(bar->activeAction()->objectName(), beyond);
@@ -328,8 +338,8 @@ class NavigationTest : public QObject {
     Tutorial t;
     QVERIFY(Form1->DiscGif);
     Form1->SwitchScreen(ScreenId::Form2);
-    QVERIFY(!Form1->DiscGif);              // released on deactivation
-    QVERIFY(Form1->Image9->Animated());    // the header keeps its own copy
+    QVERIFY(!Form1->DiscGif);            // released on deactivation
+    QVERIFY(Form1->Image9->Animated());  // the header keeps its own copy
     Form2->SwitchScreen(ScreenId::Form1);
     QVERIFY(Form1->DiscGif);
   }

@@ -103,16 +103,26 @@ class PlatformTest : public QObject {
   void fullStop_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "No MCI device open" << "No MCI device open.";
-    QTest::newRow("already") << "Done." << "Done.";
-    QTest::newRow("digit") << "JPEG error #53" << "JPEG error #53.";
-    QTest::newRow("cyrillic") << "Нет файла" << "Нет файла.";
-    QTest::newRow("closing quote") << "'' is not a valid integer value" << "'' is not a valid integer value.";
-    QTest::newRow("bare quote") << "value ''" << "value ''";
-    QTest::newRow("bracket") << "(x)" << "(x)";
-    QTest::newRow("exclamation") << "Stop!" << "Stop!";
-    QTest::newRow("slash sorts after the stop") << "a/" << "a/.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "No MCI device open"
+                            << "No MCI device open.";
+    QTest::newRow("already") << "Done."
+                             << "Done.";
+    QTest::newRow("digit") << "JPEG error #53"
+                           << "JPEG error #53.";
+    QTest::newRow("cyrillic") << "Нет файла"
+                              << "Нет файла.";
+    QTest::newRow("closing quote") << "'' is not a valid integer value"
+                                   << "'' is not a valid integer value.";
+    QTest::newRow("bare quote") << "value ''"
+                                << "value ''";
+    QTest::newRow("bracket") << "(x)"
+                             << "(x)";
+    QTest::newRow("exclamation") << "Stop!"
+                                 << "Stop!";
+    QTest::newRow("slash sorts after the stop") << "a/"
+                                                << "a/.";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void fullStop() {
     QFETCH(QString, message);
@@ -207,7 +217,10 @@ class PlatformTest : public QObject {
     const QString prefix = QStringLiteral("Cannot open file \"%1\". ").arg(dir.filePath("disc.gif"));
     QCOMPARE(failure(), prefix + "File too large");
     QCOMPARE(bytesRead, 16 * 1024 * 1024 + 1);
-    kp::SetCopyCalls({.read = [](int, void*, size_t) { errno = EIO; return ssize_t(-1); }});
+    kp::SetCopyCalls({.read = [](int, void*, size_t) {
+      errno = EIO;
+      return ssize_t(-1);
+    }});
     QCOMPARE(failure(), prefix + "Input/output error");
   }
 
@@ -234,8 +247,14 @@ class PlatformTest : public QObject {
     QFETCH(bool, proportional);
     QFETCH(QRect, dest);
     QWidget parent;
-    TImage image(&parent, {.name = "Image1", .left = 0, .top = 0, .width = 50, .height = 50, .stretch = stretch,
-                           .center = center, .proportional = proportional});
+    TImage image(&parent, {.name = "Image1",
+                           .left = 0,
+                           .top = 0,
+                           .width = 50,
+                           .height = 50,
+                           .stretch = stretch,
+                           .center = center,
+                           .proportional = proportional});
     QImage pic(picture, QImage::Format_RGB32);
     pic.fill(Qt::red);
     image.SetBitmap(pic);
@@ -340,8 +359,8 @@ class PlatformTest : public QObject {
     LayerApp layer;
     TApplication& app = layer.app;
     NamedForm* form = layer.Form("Panels");
-    TPanel* panel = new TPanel(form->Client(), {.name = "Panel3", .left = 10, .top = 10, .width = 60, .height = 20,
-                                                .caption = "НАЧАТЬ"});
+    TPanel* panel = new TPanel(
+        form->Client(), {.name = "Panel3", .left = 10, .top = 10, .width = 60, .height = 20, .caption = "НАЧАТЬ"});
     int clicks = 0;
     panel->OnClick = [&](QObject* sender) {
       ++clicks;
@@ -366,8 +385,8 @@ class PlatformTest : public QObject {
     LayerApp layer;
     TApplication& app = layer.app;
     NamedForm* form = layer.Form("Buttons");
-    auto* button = new TButton(form->Client(), {.name = "Button1", .left = 0, .top = 0, .width = 75, .height = 25,
-                                                .caption = "Заполнить"});
+    auto* button = new TButton(
+        form->Client(), {.name = "Button1", .left = 0, .top = 0, .width = 75, .height = 25, .caption = "Заполнить"});
     int clicks = 0;
     button->OnClick = [&](QObject*) { ++clicks; };
     app.ShowMainForm();

@@ -78,9 +78,8 @@ QString ExerciseId(std::size_t index) {
 
 // The figure buttons the exercise screen shows now.
 std::vector<TPanel*> ShownFigureButtons(const QWidget* screen) {
-  return InReadingOrder<TPanel>(screen, [](const TPanel* p) {
-    return p->isVisible() && p->Caption().startsWith(QStringLiteral("Рис"));
-  });
+  return InReadingOrder<TPanel>(
+      screen, [](const TPanel* p) { return p->isVisible() && p->Caption().startsWith(QStringLiteral("Рис")); });
 }
 
 QString Names(const std::vector<TPanel*>& panels) {
@@ -98,7 +97,10 @@ QString Viewer() {
   const QSize outer = AboutBox1->OuterSize(), area = AboutBox1->Image1->size();
   return QStringLiteral("%1 %2 %3x%4 %5x%6")
       .arg(Quoted(AboutBox1->Caption()), WindowsPath(AboutBox1->Image1->PictureSource()))
-      .arg(outer.width()).arg(outer.height()).arg(area.width()).arg(area.height());
+      .arg(outer.width())
+      .arg(outer.height())
+      .arg(area.width())
+      .arg(area.height());
 }
 
 QString Header(const QString& what) {
@@ -154,13 +156,24 @@ class RecordsTest : public QObject, ExerciseSandbox {
   // Each window as created at start-up, then what showing it the pupil's way changes: one run
   // of the tutorial, each window recorded at its first showing.
   void windows() {
-    struct Entry { const char* name; const char* what; QStringList created, shown; QString how; };
-    std::vector<Entry> entries{
-        {"Form1", "the start screen"}, {"Form2", "the mode menu"}, {"Form5", "the exercise chooser"},
-        {"Form35", "the exercise screen"}, {"Form36", "the Delphi environment screen"},
-        {"Form37", "the Object Pascal screen"}, {"Form38", "the reference-book screen"},
-        {"Form59", "the component reference"}, {"AboutBox", "the about box"}, {"AboutBox1", "the figure viewer"},
-        {"AboutBox2", "the spare picture window"}, {"AboutBox3", "the listing viewer"}};
+    struct Entry {
+      const char* name;
+      const char* what;
+      QStringList created, shown;
+      QString how;
+    };
+    std::vector<Entry> entries{{"Form1", "the start screen"},
+                               {"Form2", "the mode menu"},
+                               {"Form5", "the exercise chooser"},
+                               {"Form35", "the exercise screen"},
+                               {"Form36", "the Delphi environment screen"},
+                               {"Form37", "the Object Pascal screen"},
+                               {"Form38", "the reference-book screen"},
+                               {"Form59", "the component reference"},
+                               {"AboutBox", "the about box"},
+                               {"AboutBox1", "the figure viewer"},
+                               {"AboutBox2", "the spare picture window"},
+                               {"AboutBox3", "the listing viewer"}};
     std::optional<Tutorial> t;
     const auto form = [&](const char* name) {
       for (TForm* f : t->App().Forms())
@@ -177,7 +190,8 @@ class RecordsTest : public QObject, ExerciseSandbox {
       bool ticked = false;
       const auto record = [&](const char* name, const QString& how) {
         Settle();
-        Entry& e = *std::find_if(entries.begin(), entries.end(), [&](const Entry& x) { return x.name == QLatin1String(name); });
+        Entry& e = *std::find_if(entries.begin(), entries.end(),
+                                 [&](const Entry& x) { return x.name == QLatin1String(name); });
         TForm* f = form(name);
         if (!f->Visible()) qFatal("%s not shown", name);
         e.shown = records::WindowLines(f);
@@ -215,8 +229,9 @@ class RecordsTest : public QObject, ExerciseSandbox {
     for (const Entry& e : entries) {
       const QString name = QString::fromLatin1(e.name);
       const QString diff = records::CompareWithFixture(
-          name, records::WindowRecord(Header(name + QStringLiteral(": ") + QString::fromUtf8(e.what)), e.created, e.how,
-                                      e.shown, e.how.isEmpty() ? QStringList() : records::MenuLines(form(e.name)->Menu())));
+          name,
+          records::WindowRecord(Header(name + QStringLiteral(": ") + QString::fromUtf8(e.what)), e.created, e.how,
+                                e.shown, e.how.isEmpty() ? QStringList() : records::MenuLines(form(e.name)->Menu())));
       if (!diff.isEmpty()) failures << diff;
     }
     t.reset();
@@ -245,9 +260,11 @@ class RecordsTest : public QObject, ExerciseSandbox {
   // button it shows, opened.
   void articles() {
     Tutorial t;
-    QStringList lines{Header(QStringLiteral("The articles of the three article screens, each entry clicked in list order"))};
-    QStringList figures{Header(QStringLiteral("The figures of the article screens: screen, article, button -> the viewer's "
-                                              "caption, picture file, outer size W x H, picture area w x h"))};
+    QStringList lines{
+        Header(QStringLiteral("The articles of the three article screens, each entry clicked in list order"))};
+    QStringList figures{
+        Header(QStringLiteral("The figures of the article screens: screen, article, button -> the viewer's "
+                              "caption, picture file, outer size W x H, picture area w x h"))};
     for (const ScreenId id : {ScreenId::Form36, ScreenId::Form37, ScreenId::Form38}) {
       TScreen* screen = Goto(id);
       TGroupBox* list = Child<TGroupBox>(screen, "GroupBox1");
@@ -255,23 +272,27 @@ class RecordsTest : public QObject, ExerciseSandbox {
       TPanel* title = Child<TPanel>(screen, "Panel9");
       TImage* icon = Child<TImage>(list, "Image1");
       TImage* marker = list->findChild<TImage*>(QStringLiteral("Image5"));
-      lines << QStringLiteral("%1 %2, %3 entries").arg(screen->objectName(), Quoted(screen->Caption())).arg(entries.size());
+      lines << QStringLiteral("%1 %2, %3 entries")
+                   .arg(screen->objectName(), Quoted(screen->Caption()))
+                   .arg(entries.size());
       int row = 0;
       for (TPanel* entry : entries) {
         Click(entry);
         Settle();
         lines << QStringLiteral("  %1 %2 %3 -> title %4  file %5")
-                     .arg(++row, 2).arg(entry->objectName(), Quoted(entry->Caption()), Quoted(title->Caption()),
-                                        WindowsPath(Child<TRichEdit>(screen, "RichEdit1")->FileName()))
+                     .arg(++row, 2)
+                     .arg(entry->objectName(), Quoted(entry->Caption()), Quoted(title->Caption()),
+                          WindowsPath(Child<TRichEdit>(screen, "RichEdit1")->FileName()))
               << QStringLiteral("       icon %1  marker %2  figure buttons %3  entry %4  focus %5")
-                     .arg(Shown(icon), marker ? Shown(marker) : QStringLiteral("none"), Names(ShownFigureButtons(screen)),
-                          records::ColorName(entry->Color()),
+                     .arg(Shown(icon), marker ? Shown(marker) : QStringLiteral("none"),
+                          Names(ShownFigureButtons(screen)), records::ColorName(entry->Color()),
                           screen->ActiveControl() ? screen->ActiveControl()->objectName() : QStringLiteral("none"));
         for (TPanel* button : ShownFigureButtons(screen)) {
           Click(button);
           Settle();
-          figures << QStringLiteral("%1 %2 %3 %4: %5").arg(screen->objectName(), Quoted(entry->Caption()),
-                                                          button->objectName(), Quoted(button->Caption()), Viewer());
+          figures << QStringLiteral("%1 %2 %3 %4: %5")
+                         .arg(screen->objectName(), Quoted(entry->Caption()), button->objectName(),
+                              Quoted(button->Caption()), Viewer());
         }
       }
       if (id != ScreenId::Form37) continue;
@@ -293,8 +314,9 @@ class RecordsTest : public QObject, ExerciseSandbox {
   void components() {
     Tutorial t;
     TScreen* screen = Goto(ScreenId::Form59);
-    QStringList lines{Header(QStringLiteral("The component reference: each page entry, then each live slot of the page, "
-                                            "then the single-level entries"))};
+    QStringList lines{
+        Header(QStringLiteral("The component reference: each page entry, then each live slot of the page, "
+                              "then the single-level entries"))};
     TPanel* page = Child<TPanel>(screen, "Panel27");
     TPanel* kind = Child<TPanel>(screen, "Panel29");
     TPanel* item = Child<TPanel>(screen, "Panel28");
@@ -313,22 +335,26 @@ class RecordsTest : public QObject, ExerciseSandbox {
       const qsizetype disabled = dead.size();
       dead.removeDuplicates();
       return QStringLiteral("%1 live slots: %2; %3 disabled: %4")
-          .arg(live.size()).arg(live.join(QLatin1Char(' '))).arg(disabled).arg(dead.join(QLatin1Char(' ')));
+          .arg(live.size())
+          .arg(live.join(QLatin1Char(' ')))
+          .arg(disabled)
+          .arg(dead.join(QLatin1Char(' ')));
     };
-    const auto pages = InReadingOrder<TPanel>(Child<TGroupBox>(screen, "GroupBox2"), [](const TPanel*) { return true; });
+    const auto pages =
+        InReadingOrder<TPanel>(Child<TGroupBox>(screen, "GroupBox2"), [](const TPanel*) { return true; });
     for (TPanel* entry : pages) {
       Click(entry);
       Settle();
-      lines << QStringLiteral("%1 %2 (%3): %4").arg(entry->objectName(), Quoted(entry->Caption()),
-                                                   records::ColorName(entry->Color()), state())
+      lines << QStringLiteral("%1 %2 (%3): %4")
+                   .arg(entry->objectName(), Quoted(entry->Caption()), records::ColorName(entry->Color()), state())
             << QStringLiteral("  ") + slotCaptions();
       for (TPanel* s : slotPanels) {
         if (!s->isEnabled()) continue;
         Click(s);
         Settle();
         lines << QStringLiteral("  %1 %2 (%3): item %4  kind %5  file %6  focus %7")
-                     .arg(s->objectName(), Quoted(s->Caption()), records::ColorName(s->Color()), Quoted(item->Caption()),
-                          Quoted(kind->Caption()), WindowsPath(view->FileName()),
+                     .arg(s->objectName(), Quoted(s->Caption()), records::ColorName(s->Color()),
+                          Quoted(item->Caption()), Quoted(kind->Caption()), WindowsPath(view->FileName()),
                           screen->ActiveControl() ? screen->ActiveControl()->objectName() : QStringLiteral("none"));
       }
     }
@@ -336,8 +362,8 @@ class RecordsTest : public QObject, ExerciseSandbox {
       TPanel* entry = Child<TPanel>(screen, single);
       Click(entry);
       Settle();
-      lines << QStringLiteral("%1 %2 (%3): %4").arg(entry->objectName(), Quoted(entry->Caption()),
-                                                   records::ColorName(entry->Color()), state())
+      lines << QStringLiteral("%1 %2 (%3): %4")
+                   .arg(entry->objectName(), Quoted(entry->Caption()), records::ColorName(entry->Color()), state())
             << QStringLiteral("  ") + slotCaptions();
     }
     QCOMPARE(t.dialogs.Errors(), QStringList());
@@ -351,12 +377,15 @@ class RecordsTest : public QObject, ExerciseSandbox {
   void exercises() {
     Tutorial t;
     Goto(ScreenId::Form5);
-    QStringList lines{Header(QStringLiteral("The sixty exercises as the chooser opens them, with the sample programs "
-                                            "of exercise 4:15"))};
-    QStringList figures{Header(QStringLiteral("The figures of the exercises: exercise, button -> the viewer's caption, "
-                                              "picture file, outer size W x H, picture area w x h"))};
-    QStringList materials{Header(QStringLiteral("The save button of every exercise that shows it, pressed once with no "
-                                                "C:\\DELPHIFILES yet: its reports in order, then the files made"))};
+    QStringList lines{
+        Header(QStringLiteral("The sixty exercises as the chooser opens them, with the sample programs "
+                              "of exercise 4:15"))};
+    QStringList figures{
+        Header(QStringLiteral("The figures of the exercises: exercise, button -> the viewer's caption, "
+                              "picture file, outer size W x H, picture area w x h"))};
+    QStringList materials{
+        Header(QStringLiteral("The save button of every exercise that shows it, pressed once with no "
+                              "C:\\DELPHIFILES yet: its reports in order, then the files made"))};
     TPanel* caption = Child<TPanel>(Form35, "Panel9");
     TPanel* title = Child<TPanel>(Form35, "Panel10");
     TPanel* fileLabel = Child<TPanel>(Form35, "Panel12");
@@ -366,14 +395,16 @@ class RecordsTest : public QObject, ExerciseSandbox {
     TImage* flag = Child<TImage>(Form35, "Image5");
     TImage* saveFlag = Child<TImage>(Form35, "Image6");
     const auto saveControls = [&] {
-      if (fileLabel->isHidden() && folderLabel->isHidden() && save->isHidden()) return QStringLiteral("no save controls");
+      if (fileLabel->isHidden() && folderLabel->isHidden() && save->isHidden())
+        return QStringLiteral("no save controls");
       return QStringLiteral("file label %1 %2  folder label %3 %4  save button %5")
           .arg(Quoted(fileLabel->Caption()), Shown(fileLabel), Quoted(folderLabel->Caption()), Shown(folderLabel),
                Shown(save));
     };
     const auto flags = [&] {
-      return QStringLiteral("flag %1 %2, beside the save button %3 %4").arg(Shown(flag), WindowsPath(flag->PictureSource()),
-                                                                          Shown(saveFlag), WindowsPath(saveFlag->PictureSource()));
+      return QStringLiteral("flag %1 %2, beside the save button %3 %4")
+          .arg(Shown(flag), WindowsPath(flag->PictureSource()), Shown(saveFlag),
+               WindowsPath(saveFlag->PictureSource()));
     };
     const QString target = home_->filePath(QStringLiteral("DELPHIFILES"));
     const auto press = [&](const QString& what) {
@@ -385,11 +416,13 @@ class RecordsTest : public QObject, ExerciseSandbox {
       for (const auto& call : t.dialogs.calls) captions << Quoted(call.caption);
       captions.removeDuplicates();
       materials << QStringLiteral("%1: %2 reports, captioned %3")
-                       .arg(what).arg(t.dialogs.calls.size()).arg(captions.join(QLatin1Char(' ')));
+                       .arg(what)
+                       .arg(t.dialogs.calls.size())
+                       .arg(captions.join(QLatin1Char(' ')));
       for (const auto& call : t.dialogs.calls)
-        materials << QStringLiteral("  %1 %2").arg(call.kind == DialogCall::Message ? QStringLiteral("message")
-                                                                                    : QStringLiteral("other box"),
-                                                   Quoted(call.text));
+        materials << QStringLiteral("  %1 %2").arg(
+            call.kind == DialogCall::Message ? QStringLiteral("message") : QStringLiteral("other box"),
+            Quoted(call.text));
       std::map<QString, QStringList> made;
       QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories);
       while (it.hasNext()) {
@@ -418,9 +451,11 @@ class RecordsTest : public QObject, ExerciseSandbox {
             QStringLiteral("  instructions %1  focus %2")
                 .arg(WindowsPath(Child<TRichEdit>(Form35, "RichEdit1")->FileName()),
                      Form35->ActiveControl() ? Form35->ActiveControl()->objectName() : QStringLiteral("none")),
-            QStringLiteral("  figure buttons %1%2").arg(Names(ShownFigureButtons(Form35)),
-                                                       samples->isVisible() ? QStringLiteral("  programs shown") : QString()),
-            QStringLiteral("  ") + saveControls(), QStringLiteral("  at show: ") + flags()};
+            QStringLiteral("  figure buttons %1%2")
+                .arg(Names(ShownFigureButtons(Form35)),
+                     samples->isVisible() ? QStringLiteral("  programs shown") : QString()),
+            QStringLiteral("  ") + saveControls(),
+            QStringLiteral("  at show: ") + flags()};
         if (NotTicked(Form35)) break;
         Goto(ScreenId::Form5);
       }
@@ -436,8 +471,10 @@ class RecordsTest : public QObject, ExerciseSandbox {
       Click(Child<TBitBtn>(Form35, "BitBtn5"));
       Settle();
       lines << QStringLiteral("  starts %1  listing %2")
-                   .arg(programs_->started.isEmpty() ? QStringLiteral("nothing") : WindowsPath(programs_->started.join(QLatin1Char(' '))),
-                        AboutBox3->Visible() ? WindowsPath(AboutBox3->RichEdit1->FileName()) : QStringLiteral("none shown"));
+                   .arg(programs_->started.isEmpty() ? QStringLiteral("nothing")
+                                                     : WindowsPath(programs_->started.join(QLatin1Char(' '))),
+                        AboutBox3->Visible() ? WindowsPath(AboutBox3->RichEdit1->FileName())
+                                             : QStringLiteral("none shown"));
       AboutBox3->Close();
       for (TPanel* button : ShownFigureButtons(Form35)) {
         Click(button);
@@ -453,8 +490,8 @@ class RecordsTest : public QObject, ExerciseSandbox {
           Click(sample);
           Settle();
           lines << QStringLiteral("  sample %1 %2: starts %3  %4")
-                       .arg(sample->objectName(), Quoted(sample->text()), WindowsPath(programs_->started.join(QLatin1Char(' '))),
-                            saveControls());
+                       .arg(sample->objectName(), Quoted(sample->text()),
+                            WindowsPath(programs_->started.join(QLatin1Char(' '))), saveControls());
           press(id + QStringLiteral(" after ") + Quoted(sample->text()));
         }
       }

@@ -51,8 +51,8 @@ MenuSeen SeenOf(TScreen* s) {
     seen.lines << line;
     if (!item->Action()->icon().isNull()) seen.bitmaps << item->Action()->icon().pixmap(16, 16).toImage();
   }
-  for (QAction* a : bar->actions()) seen.lines << a->text() + QStringLiteral(" at ") +
-                                                      QString::number(bar->actionGeometry(a).width());
+  for (QAction* a : bar->actions())
+    seen.lines << a->text() + QStringLiteral(" at ") + QString::number(bar->actionGeometry(a).width());
   seen.drawn = bar->grab().toImage();
   return seen;
 }
@@ -68,8 +68,8 @@ class StartupTest : public QObject {
     Tutorial t(false);
     QStringList names;
     for (TForm* form : t.App().Forms()) names << form->Name();
-    QCOMPARE(names, QStringList({"Form1", "Form2", "Form5", "AboutBox", "Form35", "AboutBox2", "AboutBox1",
-                                 "AboutBox3", "Form36", "Form37", "Form38", "Form59"}));
+    QCOMPARE(names, QStringList({"Form1", "Form2", "Form5", "AboutBox", "Form35", "AboutBox2", "AboutBox1", "AboutBox3",
+                                 "Form36", "Form37", "Form38", "Form59"}));
     QCOMPARE(t.App().MainForm(), static_cast<TForm*>(Form1));
     QCOMPARE(t.App().Title, QStringLiteral("Келмора DELPHI"));
     QStringList creates;
@@ -102,26 +102,46 @@ class StartupTest : public QObject {
     QTest::addColumn<QRect>("navRect");
     QTest::addColumn<QStringList>("strips");
     const QRect narrow(712, 16, 73, 17), wide(688, 16, 97, 17);
-    QTest::newRow("Form1") << 0 << "Среда программирования DELPHI" << "ПРОГРАММИРОВАНИЕ В СРЕДЕ DELPHI" << "Panel2"
-                           << "Panel3" << "НАЧАТЬ" << narrow << QStringList{"Panel4", "Panel5"};
-    QTest::newRow("Form2") << 1 << "Выбор режимов работы программы" << "ВЫБОР РЕЖИМОВ РАБОТЫ ПРОГРАММЫ" << "Panel2"
-                           << "Panel3" << "В НАЧАЛО" << narrow << QStringList{"Panel4", "Panel5"};
-    QTest::newRow("Form5") << 2 << "Выбор упражнений по программированию" << "УПРАЖНЕНИЯ ПО ПРОГРАММИРОВАНИЮ"
-                           << "Panel2" << "Panel3" << "В МЕНЮ" << narrow << QStringList{"Panel4", "Panel5"};
+    QTest::newRow("Form1") << 0 << "Среда программирования DELPHI"
+                           << "ПРОГРАММИРОВАНИЕ В СРЕДЕ DELPHI"
+                           << "Panel2"
+                           << "Panel3"
+                           << "НАЧАТЬ" << narrow << QStringList{"Panel4", "Panel5"};
+    QTest::newRow("Form2") << 1 << "Выбор режимов работы программы"
+                           << "ВЫБОР РЕЖИМОВ РАБОТЫ ПРОГРАММЫ"
+                           << "Panel2"
+                           << "Panel3"
+                           << "В НАЧАЛО" << narrow << QStringList{"Panel4", "Panel5"};
+    QTest::newRow("Form5") << 2 << "Выбор упражнений по программированию"
+                           << "УПРАЖНЕНИЯ ПО ПРОГРАММИРОВАНИЮ"
+                           << "Panel2"
+                           << "Panel3"
+                           << "В МЕНЮ" << narrow << QStringList{"Panel4", "Panel5"};
     QTest::newRow("Form35") << 3 << "Выполнение упражнений по программированию"
-                            << "УПРАЖНЕНИЯ ПО ПРОГРАММИРОВАНИЮ В DELPHI" << "Panel5" << "Panel6" << "УПРАЖНЕНИЯ"
-                            << wide << QStringList{"Panel7", "Panel8"};
+                            << "УПРАЖНЕНИЯ ПО ПРОГРАММИРОВАНИЮ В DELPHI"
+                            << "Panel5"
+                            << "Panel6"
+                            << "УПРАЖНЕНИЯ" << wide << QStringList{"Panel7", "Panel8"};
     QTest::newRow("Form36") << 4 << "Описание системы программирования DELPHI"
-                            << "СИСТЕМА ПРОГРАММИРОВАНИ BORLAND DELPHI" << "Panel5" << "Panel6" << "В МЕНЮ" << narrow
-                            << QStringList{"Panel7", "Panel8"};
+                            << "СИСТЕМА ПРОГРАММИРОВАНИ BORLAND DELPHI"
+                            << "Panel5"
+                            << "Panel6"
+                            << "В МЕНЮ" << narrow << QStringList{"Panel7", "Panel8"};
     QTest::newRow("Form37") << 5 << "Описание языка программирования OBJECT PASCAL"
-                            << "ЯЗЫК ПРОГРАММИРОВАНИЯ OBJECT PASCAL" << "Panel5" << "Panel6" << "В МЕНЮ" << narrow
-                            << QStringList{"Panel7", "Panel8"};
+                            << "ЯЗЫК ПРОГРАММИРОВАНИЯ OBJECT PASCAL"
+                            << "Panel5"
+                            << "Panel6"
+                            << "В МЕНЮ" << narrow << QStringList{"Panel7", "Panel8"};
     QTest::newRow("Form38") << 6 << "Справочный материал по среде DELPHI и языку программирования PASCAL"
-                            << "СПРАВОЧНИКИ ПО СРЕДЕ DELPHI И ЯЗЫКУ PASCAL" << "Panel5" << "Panel6" << "В МЕНЮ"
-                            << narrow << QStringList{"Panel7", "Panel8"};
-    QTest::newRow("Form59") << 7 << "Описание компонентов библиотеки VCL" << "БИБЛИОТЕКА ВИЗУАЛЬНЫХ КОМПОНЕНТОВ VCL"
-                            << "Panel5" << "Panel6" << "В МЕНЮ" << narrow << QStringList{"Panel7", "Panel8"};
+                            << "СПРАВОЧНИКИ ПО СРЕДЕ DELPHI И ЯЗЫКУ PASCAL"
+                            << "Panel5"
+                            << "Panel6"
+                            << "В МЕНЮ" << narrow << QStringList{"Panel7", "Panel8"};
+    QTest::newRow("Form59") << 7 << "Описание компонентов библиотеки VCL"
+                            << "БИБЛИОТЕКА ВИЗУАЛЬНЫХ КОМПОНЕНТОВ VCL"
+                            << "Panel5"
+                            << "Panel6"
+                            << "В МЕНЮ" << narrow << QStringList{"Panel7", "Panel8"};
   }
 
   void frame() {
@@ -173,14 +193,30 @@ class StartupTest : public QObject {
     QTest::addColumn<QString>("disabled");
     QTest::addColumn<QString>("about");
     QTest::addColumn<QString>("exit");
-    QTest::newRow("Form1") << 0 << "" << "N9" << "N10";
-    QTest::newRow("Form2") << 1 << "" << "N10" << "N11";
-    QTest::newRow("Form5") << 2 << "N2" << "N9" << "N10";
-    QTest::newRow("Form35") << 3 << "" << "N9" << "N10";
-    QTest::newRow("Form36") << 4 << "N25" << "N9" << "N10";
-    QTest::newRow("Form37") << 5 << "N1" << "N9" << "N10";
-    QTest::newRow("Form38") << 6 << "N3" << "N9" << "N10";
-    QTest::newRow("Form59") << 7 << "N4" << "N9" << "N10";
+    QTest::newRow("Form1") << 0 << ""
+                           << "N9"
+                           << "N10";
+    QTest::newRow("Form2") << 1 << ""
+                           << "N10"
+                           << "N11";
+    QTest::newRow("Form5") << 2 << "N2"
+                           << "N9"
+                           << "N10";
+    QTest::newRow("Form35") << 3 << ""
+                            << "N9"
+                            << "N10";
+    QTest::newRow("Form36") << 4 << "N25"
+                            << "N9"
+                            << "N10";
+    QTest::newRow("Form37") << 5 << "N1"
+                            << "N9"
+                            << "N10";
+    QTest::newRow("Form38") << 6 << "N3"
+                            << "N9"
+                            << "N10";
+    QTest::newRow("Form59") << 7 << "N4"
+                            << "N9"
+                            << "N10";
   }
 
   void mainMenuOfEveryScreen() {
@@ -192,8 +228,8 @@ class StartupTest : public QObject {
     TScreen* s = ScreenFor(kFrames[screen].id);
     QStringList captions;
     for (QAction* a : s->Menu()->Bar()->actions()) captions << a->text();
-    QCOMPARE(captions, QStringList({"Среда Delphi", "Object Pascal", "Упражнения", "Справочники", "Библиотека VCL",
-                                    "Выход"}));
+    QCOMPARE(captions,
+             QStringList({"Среда Delphi", "Object Pascal", "Упражнения", "Справочники", "Библиотека VCL", "Выход"}));
     for (const char* name : {"N25", "N1", "N2", "N3", "N4"})
       QCOMPARE(s->Menu()->Find(QLatin1String(name))->Enabled(), disabled != QLatin1String(name));
     QCOMPARE(s->Menu()->Find(about)->Caption(), QStringLiteral("О программе"));
@@ -219,8 +255,8 @@ class StartupTest : public QObject {
   void startScreenPicturesAreTheFilesKeyed() {
     Tutorial t;
     const std::vector<std::pair<TImage*, QString>> logos{
-        {Form1->Image1, "xmages/logo/logo.bmp"}, {Form1->Image2, "xmages/logo/delphi.bmp"},
-        {Form1->Image6, "xmages/logo/delphi2.bmp"}, {Form1->Image4Logo, "xmages/logo/delphi3.bmp"},
+        {Form1->Image1, "xmages/logo/logo.bmp"},        {Form1->Image2, "xmages/logo/delphi.bmp"},
+        {Form1->Image6, "xmages/logo/delphi2.bmp"},     {Form1->Image4Logo, "xmages/logo/delphi3.bmp"},
         {Form1->Image3Logo, "xmages/logo/borland.bmp"}, {Form2->Image1, "xmages/logo/delphi2.bmp"}};
     for (const auto& [image, file] : logos) {
       const QImage drawn = image->CurrentImage().convertToFormat(QImage::Format_ARGB32);
@@ -233,8 +269,7 @@ class StartupTest : public QObject {
         for (int x = 0; x < original.width(); ++x) {
           const QRgb expected = original.pixel(x, y) == key ? 0 : original.pixel(x, y);
           keyed += expected == 0;
-          if (drawn.pixel(x, y) != expected)
-            QFAIL(qPrintable(QStringLiteral("%1 at %2, %3").arg(file).arg(x).arg(y)));
+          if (drawn.pixel(x, y) != expected) QFAIL(qPrintable(QStringLiteral("%1 at %2, %3").arg(file).arg(x).arg(y)));
         }
       QVERIFY2(keyed > 0, qPrintable(file));
     }
@@ -282,10 +317,11 @@ class StartupTest : public QObject {
 
   void modeMenuButtons() {
     Tutorial t(false);
-    const std::vector<std::pair<TBitBtn*, QString>> expected{
-        {Form2->BitBtn1, "СРЕДА ПРОГРАМИРОВАНИЯ DELPHI"}, {Form2->BitBtn9, "ОПИСАНИЕ ЯЗЫКА  OBJECT PASCAL"},
-        {Form2->BitBtn6, "ПРОГРАММИРУЕМ В СРЕДЕ  DELPHI"}, {Form2->BitBtn7, "ДОПОЛНИТЕЛЬНЫЕ СПРАВОЧНИКИ"},
-        {Form2->BitBtn8, "БИБЛИОТЕКА КОМПОНЕНТОВ  VCL"}};
+    const std::vector<std::pair<TBitBtn*, QString>> expected{{Form2->BitBtn1, "СРЕДА ПРОГРАМИРОВАНИЯ DELPHI"},
+                                                             {Form2->BitBtn9, "ОПИСАНИЕ ЯЗЫКА  OBJECT PASCAL"},
+                                                             {Form2->BitBtn6, "ПРОГРАММИРУЕМ В СРЕДЕ  DELPHI"},
+                                                             {Form2->BitBtn7, "ДОПОЛНИТЕЛЬНЫЕ СПРАВОЧНИКИ"},
+                                                             {Form2->BitBtn8, "БИБЛИОТЕКА КОМПОНЕНТОВ  VCL"}};
     for (const auto& [button, caption] : expected) {
       QCOMPARE(button->text(), caption);
       QCOMPARE(button->size(), QSize(249, 73));

@@ -139,21 +139,32 @@ class TestVostrel : public QObject {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<QString>("text");
-    QTest::newRow("grid") << "StringGrid1" << "client" << QRect(32, 24, 393, 153) << "";
-    QTest::newRow("fill") << "Button1" << "client" << QRect(448, 88, 75, 25) << "Заполнить";
-    QTest::newRow("compute") << "Button2" << "client" << QRect(448, 208, 75, 25) << "Вычислить";
-    QTest::newRow("exit") << "Button3" << "client" << QRect(448, 312, 75, 25) << "ВЫХОД";
-    QTest::newRow("group") << "GroupBox1" << "client" << QRect(32, 200, 329, 137) << "Определить";
-    QTest::newRow("min box") << "CheckBox1" << "GroupBox1" << QRect(24, 24, 177, 17) << "Минимальный элемент";
-    QTest::newRow("max box") << "CheckBox2" << "GroupBox1" << QRect(24, 48, 169, 17) << "Максимальный элемент";
-    QTest::newRow("diag box") << "CheckBox3" << "GroupBox1" << QRect(24, 72, 225, 17)
-                              << "Сумма на главной диагонали";
-    QTest::newRow("sum box") << "CheckBox4" << "GroupBox1" << QRect(24, 96, 169, 17)
-                             << "Сумма всех элементов массива";
-    QTest::newRow("edit1") << "Edit1" << "GroupBox1" << QRect(256, 24, 41, 21) << "";
-    QTest::newRow("edit2") << "Edit2" << "GroupBox1" << QRect(256, 48, 41, 21) << "";
-    QTest::newRow("edit3") << "Edit3" << "GroupBox1" << QRect(256, 72, 41, 21) << "";
-    QTest::newRow("edit4") << "Edit4" << "GroupBox1" << QRect(256, 96, 41, 21) << "";
+    QTest::newRow("grid") << "StringGrid1"
+                          << "client" << QRect(32, 24, 393, 153) << "";
+    QTest::newRow("fill") << "Button1"
+                          << "client" << QRect(448, 88, 75, 25) << "Заполнить";
+    QTest::newRow("compute") << "Button2"
+                             << "client" << QRect(448, 208, 75, 25) << "Вычислить";
+    QTest::newRow("exit") << "Button3"
+                          << "client" << QRect(448, 312, 75, 25) << "ВЫХОД";
+    QTest::newRow("group") << "GroupBox1"
+                           << "client" << QRect(32, 200, 329, 137) << "Определить";
+    QTest::newRow("min box") << "CheckBox1"
+                             << "GroupBox1" << QRect(24, 24, 177, 17) << "Минимальный элемент";
+    QTest::newRow("max box") << "CheckBox2"
+                             << "GroupBox1" << QRect(24, 48, 169, 17) << "Максимальный элемент";
+    QTest::newRow("diag box") << "CheckBox3"
+                              << "GroupBox1" << QRect(24, 72, 225, 17) << "Сумма на главной диагонали";
+    QTest::newRow("sum box") << "CheckBox4"
+                             << "GroupBox1" << QRect(24, 96, 169, 17) << "Сумма всех элементов массива";
+    QTest::newRow("edit1") << "Edit1"
+                           << "GroupBox1" << QRect(256, 24, 41, 21) << "";
+    QTest::newRow("edit2") << "Edit2"
+                           << "GroupBox1" << QRect(256, 48, 41, 21) << "";
+    QTest::newRow("edit3") << "Edit3"
+                           << "GroupBox1" << QRect(256, 72, 41, 21) << "";
+    QTest::newRow("edit4") << "Edit4"
+                           << "GroupBox1" << QRect(256, 96, 41, 21) << "";
   }
 
   void controlGeometry() {
@@ -261,8 +272,8 @@ class TestVostrel : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, (QStringList{"StringGrid1", "Button1", "Button2", "Button3", "CheckBox1", "CheckBox2",
-                                 "CheckBox3", "CheckBox4", "Edit1", "Edit2", "Edit3", "Edit4", "StringGrid1"}));
+    QCOMPARE(order, (QStringList{"StringGrid1", "Button1", "Button2", "Button3", "CheckBox1", "CheckBox2", "CheckBox3",
+                                 "CheckBox4", "Edit1", "Edit2", "Edit3", "Edit4", "StringGrid1"}));
   }
 
   // --- Заполнить ----------------------------------------------------------------------------
@@ -348,9 +359,9 @@ class TestVostrel : public QObject {
   void computeCombinations_data() {
     QTest::addColumn<int>("mask");
     for (int mask = 0; mask < 16; ++mask)
-      QTest::newRow(qPrintable(QStringLiteral("boxes %1%2%3%4")
-                                   .arg(mask & 1 ? "1" : "-", mask & 2 ? "2" : "-", mask & 4 ? "3" : "-",
-                                        mask & 8 ? "4" : "-")))
+      QTest::newRow(
+          qPrintable(QStringLiteral("boxes %1%2%3%4")
+                         .arg(mask & 1 ? "1" : "-", mask & 2 ? "2" : "-", mask & 4 ? "3" : "-", mask & 8 ? "4" : "-")))
           << mask;
   }
 
@@ -364,10 +375,9 @@ class TestVostrel : public QObject {
     Tick(mask);
     ClickCompute();
     QVERIFY(dialogs_.isEmpty());
-    const QStringList expected{mask & 1 ? QString::number(want.min) : QString(),
-                               mask & 2 ? QString::number(want.max) : QString(),
-                               mask & 4 ? QString::number(want.diag) : QString(),
-                               mask & 8 ? QString::number(want.sum) : QString()};
+    const QStringList expected{
+        mask & 1 ? QString::number(want.min) : QString(), mask & 2 ? QString::number(want.max) : QString(),
+        mask & 4 ? QString::number(want.diag) : QString(), mask & 8 ? QString::number(want.sum) : QString()};
     QCOMPARE(EditTexts(), expected);
   }
 
@@ -377,8 +387,8 @@ class TestVostrel : public QObject {
     ClickCompute();
     const QStringList first = EditTexts();
     const Results want = FromGrid(F()->StringGrid1);
-    QCOMPARE(first, (QStringList{QString::number(want.min), QString::number(want.max),
-                                 QString::number(want.diag), QString::number(want.sum)}));
+    QCOMPARE(first, (QStringList{QString::number(want.min), QString::number(want.max), QString::number(want.diag),
+                                 QString::number(want.sum)}));
     ClickCompute();
     QCOMPARE(EditTexts(), first);
     QTest::mouseClick(F()->CheckBox2, Qt::LeftButton);

@@ -20,23 +20,20 @@ namespace {
 
 // A code page's upper half from its pieces, in byte order.
 template <std::size_t... N>
-constexpr std::array<char16_t, 128> UpperHalf(const std::array<char16_t, N>&... pieces)
-{
-    static_assert((N + ...) == 128);
-    std::array<char16_t, 128> half{};
-    auto at = half.begin();
-    ((at = std::copy(pieces.begin(), pieces.end(), at)), ...);
-    return half;
+constexpr std::array<char16_t, 128> UpperHalf(const std::array<char16_t, N>&... pieces) {
+  static_assert((N + ...) == 128);
+  std::array<char16_t, 128> half{};
+  auto at = half.begin();
+  ((at = std::copy(pieces.begin(), pieces.end(), at)), ...);
+  return half;
 }
 
 // N code points in a row from `first`, where a code page follows Unicode's order.
 template <std::size_t N>
-constexpr std::array<char16_t, N> InARow(char16_t first)
-{
-    std::array<char16_t, N> run{};
-    for (std::size_t i = 0; i < N; ++i)
-        run[i] = char16_t(first + i);
-    return run;
+constexpr std::array<char16_t, N> InARow(char16_t first) {
+  std::array<char16_t, N> run{};
+  for (std::size_t i = 0; i < N; ++i) run[i] = char16_t(first + i);
+  return run;
 }
 
 // 437: bytes 0x80..0xAF, the box drawing, then 0xE0..0xFF
@@ -171,8 +168,7 @@ constexpr std::array<char16_t, 16> k1254F0 = {{
     0x011F, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,  // F0
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF,  // F8
 }};
-constexpr auto kHigh1254 =
-    UpperHalf(k1254Signs, InARow<48>(0x00A0), k1254D0, InARow<16>(0x00E0), k1254F0);
+constexpr auto kHigh1254 = UpperHalf(k1254Signs, InARow<48>(0x00A0), k1254D0, InARow<16>(0x00E0), k1254F0);
 
 // 1257: bytes 0x80..0xFF
 constexpr char16_t kHigh1257[128] = {
@@ -233,48 +229,45 @@ constexpr char16_t kSymbol[256] = {
 
 // Sorted (character, byte) pairs for one page, for encoding.
 struct ReverseMap {
-    std::array<std::pair<char16_t, unsigned char>, 256> entries{};
-    int count = 0;
+  std::array<std::pair<char16_t, unsigned char>, 256> entries{};
+  int count = 0;
 
-    int find(char16_t ch) const
-    {
-        const auto* begin = entries.data();
-        const auto* end = begin + count;
-        const auto* it = std::lower_bound(begin, end, ch,
-                                          [](const auto& e, char16_t c) { return e.first < c; });
-        return (it != end && it->first == ch) ? it->second : -1;
-    }
+  int find(char16_t ch) const {
+    const auto* begin = entries.data();
+    const auto* end = begin + count;
+    const auto* it = std::lower_bound(begin, end, ch, [](const auto& e, char16_t c) { return e.first < c; });
+    return (it != end && it->first == ch) ? it->second : -1;
+  }
 };
 
-ReverseMap BuildReverse(const char16_t* table, int firstByte, int size)
-{
-    ReverseMap map;
-    for (int i = 0; i < size; ++i) {
-        const char16_t ch = table[i];
-        if (ch == 0xFFFD)
-            continue;
-        map.entries[map.count++] = {ch, static_cast<unsigned char>(firstByte + i)};
-    }
-    // stable: where two bytes share a character the lower byte wins
-    std::stable_sort(map.entries.begin(), map.entries.begin() + map.count,
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    const auto last = std::unique(map.entries.begin(), map.entries.begin() + map.count,
-                                  [](const auto& a, const auto& b) { return a.first == b.first; });
-    map.count = static_cast<int>(last - map.entries.begin());
-    return map;
+ReverseMap BuildReverse(const char16_t* table, int firstByte, int size) {
+  ReverseMap map;
+  for (int i = 0; i < size; ++i) {
+    const char16_t ch = table[i];
+    if (ch == 0xFFFD) continue;
+    map.entries[map.count++] = {ch, static_cast<unsigned char>(firstByte + i)};
+  }
+  // stable: where two bytes share a character the lower byte wins
+  std::stable_sort(map.entries.begin(), map.entries.begin() + map.count,
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto last = std::unique(map.entries.begin(), map.entries.begin() + map.count,
+                                [](const auto& a, const auto& b) { return a.first == b.first; });
+  map.count = static_cast<int>(last - map.entries.begin());
+  return map;
 }
 
 // East Asian pages pair a lead byte with a trail byte; glibc's iconv holds their tables.
 struct ByteRange {
-    unsigned char first;
-    unsigned char last;
+  unsigned char first;
+  unsigned char last;
 };
 struct DoubleBytePage {
-    int codePage;
-    const char* iconvName;
-    std::array<ByteRange, 3> leads;  // bytes that start a pair; unused ranges are empty
+  int codePage;
+  const char* iconvName;
+  std::array<ByteRange, 3> leads;  // bytes that start a pair; unused ranges are empty
 };
 constexpr ByteRange kNoBytes{0xFF, 0x00};
+// clang-format off
 constexpr DoubleBytePage kDoubleBytePages[] = {
     {.codePage = 932, .iconvName = "CP932", .leads = {{{0x81, 0x9F}, {0xE0, 0xFC}, kNoBytes}}},  // Shift-JIS
     {.codePage = 936, .iconvName = "CP936", .leads = {{{0x81, 0xFE}, kNoBytes, kNoBytes}}},      // GBK
@@ -282,21 +275,19 @@ constexpr DoubleBytePage kDoubleBytePages[] = {
     {.codePage = 950, .iconvName = "CP950", .leads = {{{0x81, 0xFE}, kNoBytes, kNoBytes}}},      // Big5
     {.codePage = 1361, .iconvName = "JOHAB", .leads = {{{0x84, 0xD3}, {0xD8, 0xDE}, {0xE0, 0xF9}}}},
 };
+// clang-format on
 static_assert(std::size(kDoubleBytePages) == 5);
 
-const DoubleBytePage* FindDoubleBytePage(int codePage)
-{
-    // the Mac pages of East Asia are read as the Windows pages that hold their characters
-    static constexpr std::pair<int, int> kMacPages[] = {{10001, 932}, {10002, 950}, {10003, 949}, {10008, 936}};
-    for (const auto& [mac, windows] : kMacPages) {
-        if (codePage == mac)
-            codePage = windows;
-    }
-    for (const auto& page : kDoubleBytePages) {
-        if (page.codePage == codePage)
-            return &page;
-    }
-    return nullptr;
+const DoubleBytePage* FindDoubleBytePage(int codePage) {
+  // the Mac pages of East Asia are read as the Windows pages that hold their characters
+  static constexpr std::pair<int, int> kMacPages[] = {{10001, 932}, {10002, 950}, {10003, 949}, {10008, 936}};
+  for (const auto& [mac, windows] : kMacPages) {
+    if (codePage == mac) codePage = windows;
+  }
+  for (const auto& page : kDoubleBytePages) {
+    if (page.codePage == codePage) return &page;
+  }
+  return nullptr;
 }
 
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
@@ -306,30 +297,28 @@ constexpr const char* kUtf16 = "UTF-16BE";
 #endif
 
 struct IconvCloser {
-    void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+  void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
 };
 using IconvHandle = std::unique_ptr<void, IconvCloser>;
 
 // One converter per page and direction, opened on first use; a handle serves one thread.
-iconv_t Converter(const DoubleBytePage& page, bool decode)
-{
-    static thread_local std::array<IconvHandle, 2 * std::size(kDoubleBytePages)> handles;
-    auto& handle = handles[size_t(&page - kDoubleBytePages) * 2 + (decode ? 0 : 1)];
-    if (!handle) {
-        const iconv_t cd = decode ? iconv_open(kUtf16, page.iconvName) : iconv_open(page.iconvName, kUtf16);
-        if (cd == iconv_t(-1))
-            return cd;
-        handle.reset(cd);
-    }
-    const auto cd = static_cast<iconv_t>(handle.get());
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-    return cd;
+iconv_t Converter(const DoubleBytePage& page, bool decode) {
+  static thread_local std::array<IconvHandle, 2 * std::size(kDoubleBytePages)> handles;
+  auto& handle = handles[size_t(&page - kDoubleBytePages) * 2 + (decode ? 0 : 1)];
+  if (!handle) {
+    const iconv_t cd = decode ? iconv_open(kUtf16, page.iconvName) : iconv_open(page.iconvName, kUtf16);
+    if (cd == iconv_t(-1)) return cd;
+    handle.reset(cd);
+  }
+  const auto cd = static_cast<iconv_t>(handle.get());
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+  return cd;
 }
 
 // Single-byte pages read from the system's iconv, as glibc holds them, once: one table a page.
 struct IconvPage {
-    int codePage;
-    const char* iconvName;
+  int codePage;
+  const char* iconvName;
 };
 constexpr IconvPage kIconvPages[] = {
     {874, "CP874"},        // Thai
@@ -337,118 +326,106 @@ constexpr IconvPage kIconvPages[] = {
     {1256, "CP1256"},      // Arabic
     {1258, "CP1258"},      // Vietnamese
     {10000, "MACINTOSH"},  // Mac Roman
-    {10007, "MAC-CYRILLIC"},
-    {10029, "MAC-CENTRALEUROPE"},
+    {10007, "MAC-CYRILLIC"}, {10029, "MAC-CENTRALEUROPE"},
 };
 
 struct BuiltPage {
-    bool ok = false;
-    std::array<char16_t, 128> high{};
-    ReverseMap reverse;
+  bool ok = false;
+  std::array<char16_t, 128> high{};
+  ReverseMap reverse;
 };
 
 // Each byte on its own, so that no byte waits for one that may follow; bytes iconv leaves
 // undefined follow the rule of the pages above.
-BuiltPage BuildPage(const IconvPage& page)
-{
-    BuiltPage built;
-    const iconv_t cd = iconv_open(kUtf16, page.iconvName);
-    if (cd == iconv_t(-1))
-        return built;
-    for (int b = 0x80; b <= 0xFF; ++b) {
-        char byte = char(b);
-        char* in = &byte;
-        size_t inLeft = 1;
-        char16_t units[4] = {};
-        char* out = reinterpret_cast<char*>(units);
-        size_t outLeft = sizeof units;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        const bool read = iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1)
-            && iconv(cd, nullptr, nullptr, &out, &outLeft) != size_t(-1);
-        const size_t count = (sizeof units - outLeft) / sizeof(char16_t);
-        const bool one = read && count == 1 && !QChar::isSurrogate(units[0]);
-        built.high[size_t(b - 0x80)] = one ? units[0] : b < 0xA0 ? char16_t(b) : char16_t(QChar::ReplacementCharacter);
-    }
-    iconv_close(cd);
-    built.reverse = BuildReverse(built.high.data(), 0x80, 128);
-    built.ok = true;
-    return built;
+BuiltPage BuildPage(const IconvPage& page) {
+  BuiltPage built;
+  const iconv_t cd = iconv_open(kUtf16, page.iconvName);
+  if (cd == iconv_t(-1)) return built;
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    char byte = char(b);
+    char* in = &byte;
+    size_t inLeft = 1;
+    char16_t units[4] = {};
+    char* out = reinterpret_cast<char*>(units);
+    size_t outLeft = sizeof units;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const bool read = iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1) &&
+                      iconv(cd, nullptr, nullptr, &out, &outLeft) != size_t(-1);
+    const size_t count = (sizeof units - outLeft) / sizeof(char16_t);
+    const bool one = read && count == 1 && !QChar::isSurrogate(units[0]);
+    built.high[size_t(b - 0x80)] = one ? units[0] : b < 0xA0 ? char16_t(b) : char16_t(QChar::ReplacementCharacter);
+  }
+  iconv_close(cd);
+  built.reverse = BuildReverse(built.high.data(), 0x80, 128);
+  built.ok = true;
+  return built;
 }
 
-const BuiltPage* FindIconvPage(int codePage)
-{
-    static const auto pages = [] {
-        std::array<BuiltPage, std::size(kIconvPages)> built;
-        for (size_t i = 0; i < built.size(); ++i)
-            built[i] = BuildPage(kIconvPages[i]);
-        return built;
-    }();
-    for (size_t i = 0; i < std::size(kIconvPages); ++i) {
-        if (kIconvPages[i].codePage == codePage)
-            return pages[i].ok ? &pages[i] : nullptr;
-    }
-    return nullptr;
+const BuiltPage* FindIconvPage(int codePage) {
+  static const auto pages = [] {
+    std::array<BuiltPage, std::size(kIconvPages)> built;
+    for (size_t i = 0; i < built.size(); ++i) built[i] = BuildPage(kIconvPages[i]);
+    return built;
+  }();
+  for (size_t i = 0; i < std::size(kIconvPages); ++i) {
+    if (kIconvPages[i].codePage == codePage) return pages[i].ok ? &pages[i] : nullptr;
+  }
+  return nullptr;
 }
 
 // A byte that starts no character, or a lead byte without its trail, becomes U+FFFD and
 // the bytes after it are read afresh: a broken pair never takes the next character along.
-QString DecodeDoubleByte(const DoubleBytePage& page, QByteArrayView bytes)
-{
-    const iconv_t cd = Converter(page, true);
-    if (cd == iconv_t(-1))
-        return QString(bytes.size(), QChar(QChar::ReplacementCharacter));
-    QString out(bytes.size() * 2, Qt::Uninitialized);  // room to spare: a byte gives at most one
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = size_t(bytes.size());
-    char* dst = reinterpret_cast<char*>(out.data());
-    size_t dstLeft = size_t(out.size()) * sizeof(QChar);
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != size_t(-1))
-            break;
-        if (errno == E2BIG || dstLeft < sizeof(QChar))
-            break;  // cannot happen with the size above; stop rather than overrun
-        const char16_t replacement = QChar::ReplacementCharacter;
-        std::memcpy(dst, &replacement, sizeof replacement);
-        dst += sizeof replacement;
-        dstLeft -= sizeof replacement;
-        ++in;
-        --inLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    out.resize(qsizetype((dst - reinterpret_cast<char*>(out.data())) / sizeof(QChar)));
-    return out;
+QString DecodeDoubleByte(const DoubleBytePage& page, QByteArrayView bytes) {
+  const iconv_t cd = Converter(page, true);
+  if (cd == iconv_t(-1)) return QString(bytes.size(), QChar(QChar::ReplacementCharacter));
+  QString out(bytes.size() * 2, Qt::Uninitialized);  // room to spare: a byte gives at most one
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = size_t(bytes.size());
+  char* dst = reinterpret_cast<char*>(out.data());
+  size_t dstLeft = size_t(out.size()) * sizeof(QChar);
+  while (inLeft > 0) {
+    if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != size_t(-1)) break;
+    if (errno == E2BIG || dstLeft < sizeof(QChar))
+      break;  // cannot happen with the size above; stop rather than overrun
+    const char16_t replacement = QChar::ReplacementCharacter;
+    std::memcpy(dst, &replacement, sizeof replacement);
+    dst += sizeof replacement;
+    dstLeft -= sizeof replacement;
+    ++in;
+    --inLeft;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  out.resize(qsizetype((dst - reinterpret_cast<char*>(out.data())) / sizeof(QChar)));
+  return out;
 }
 
 // One character at a time: iconv drops some characters without a word (the language tags
 // U+E0000..U+E007F, and U+FEFF depending on what it converted before), and each of them must
 // still become one '?'.
-QByteArray EncodeDoubleByte(const DoubleBytePage& page, QStringView text)
-{
-    const iconv_t cd = Converter(page, false);
-    QByteArray out;
-    out.reserve(text.size() * 2);
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data() + i));
-        size_t inLeft = size_t(units) * sizeof(QChar);
-        char bytes[8];
-        char* dst = bytes;
-        size_t dstLeft = sizeof bytes;
-        const bool written = cd != iconv_t(-1) && iconv(cd, &in, &inLeft, &dst, &dstLeft) != size_t(-1) && dst != bytes;
-        if (written)
-            out.append(bytes, dst - bytes);
-        else
-            out.append('?');
-        if (cd != iconv_t(-1))
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        i += units;
-    }
-    return out;
+QByteArray EncodeDoubleByte(const DoubleBytePage& page, QStringView text) {
+  const iconv_t cd = Converter(page, false);
+  QByteArray out;
+  out.reserve(text.size() * 2);
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data() + i));
+    size_t inLeft = size_t(units) * sizeof(QChar);
+    char bytes[8];
+    char* dst = bytes;
+    size_t dstLeft = sizeof bytes;
+    const bool written = cd != iconv_t(-1) && iconv(cd, &in, &inLeft, &dst, &dstLeft) != size_t(-1) && dst != bytes;
+    if (written)
+      out.append(bytes, dst - bytes);
+    else
+      out.append('?');
+    if (cd != iconv_t(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    i += units;
+  }
+  return out;
 }
 
-const char16_t* HighTable(int codePage)
-{
-    switch (codePage) {
+const char16_t* HighTable(int codePage) {
+  switch (codePage) {
     case 437: return kHigh437.data();
     case 850: return kHigh850;
     case 866: return kHigh866.data();
@@ -459,30 +436,29 @@ const char16_t* HighTable(int codePage)
     case 1254: return kHigh1254.data();
     case 1257: return kHigh1257;
     default: break;
-    }
-    const BuiltPage* page = FindIconvPage(codePage);
-    return page ? page->high.data() : nullptr;
+  }
+  const BuiltPage* page = FindIconvPage(codePage);
+  return page ? page->high.data() : nullptr;
 }
 
-const ReverseMap* Reverse(int codePage)
-{
-    static const auto maps = [] {
-        struct All {
-            ReverseMap p437, p850, p866, p1250, p1251, p1252, p1253, p1254, p1257, symbol;
-        } all;
-        all.p437 = BuildReverse(kHigh437.data(), 0x80, 128);
-        all.p850 = BuildReverse(kHigh850, 0x80, 128);
-        all.p866 = BuildReverse(kHigh866.data(), 0x80, 128);
-        all.p1250 = BuildReverse(kHigh1250, 0x80, 128);
-        all.p1251 = BuildReverse(kHigh1251.data(), 0x80, 128);
-        all.p1252 = BuildReverse(kHigh1252.data(), 0x80, 128);
-        all.p1253 = BuildReverse(kHigh1253, 0x80, 128);
-        all.p1254 = BuildReverse(kHigh1254.data(), 0x80, 128);
-        all.p1257 = BuildReverse(kHigh1257, 0x80, 128);
-        all.symbol = BuildReverse(kSymbol, 0, 256);
-        return all;
-    }();
-    switch (codePage) {
+const ReverseMap* Reverse(int codePage) {
+  static const auto maps = [] {
+    struct All {
+      ReverseMap p437, p850, p866, p1250, p1251, p1252, p1253, p1254, p1257, symbol;
+    } all;
+    all.p437 = BuildReverse(kHigh437.data(), 0x80, 128);
+    all.p850 = BuildReverse(kHigh850, 0x80, 128);
+    all.p866 = BuildReverse(kHigh866.data(), 0x80, 128);
+    all.p1250 = BuildReverse(kHigh1250, 0x80, 128);
+    all.p1251 = BuildReverse(kHigh1251.data(), 0x80, 128);
+    all.p1252 = BuildReverse(kHigh1252.data(), 0x80, 128);
+    all.p1253 = BuildReverse(kHigh1253, 0x80, 128);
+    all.p1254 = BuildReverse(kHigh1254.data(), 0x80, 128);
+    all.p1257 = BuildReverse(kHigh1257, 0x80, 128);
+    all.symbol = BuildReverse(kSymbol, 0, 256);
+    return all;
+  }();
+  switch (codePage) {
     case 437: return &maps.p437;
     case 850: return &maps.p850;
     case 866: return &maps.p866;
@@ -493,95 +469,78 @@ const ReverseMap* Reverse(int codePage)
     case 1257: return &maps.p1257;
     case kCodePageSymbol: return &maps.symbol;
     default: break;
-    }
-    const BuiltPage* page = FindIconvPage(codePage);
-    return page ? &page->reverse : &maps.p1252;
+  }
+  const BuiltPage* page = FindIconvPage(codePage);
+  return page ? &page->reverse : &maps.p1252;
 }
 
 }  // namespace
 
-bool HasCodePage(int codePage)
-{
-    return HighTable(codePage) != nullptr || FindDoubleBytePage(codePage) != nullptr || codePage == kCodePageSymbol || codePage == kCodePageAscii
-        || codePage == kCodePageLatin1 || codePage == kCodePageUtf8;
+bool HasCodePage(int codePage) {
+  return HighTable(codePage) != nullptr || FindDoubleBytePage(codePage) != nullptr || codePage == kCodePageSymbol ||
+         codePage == kCodePageAscii || codePage == kCodePageLatin1 || codePage == kCodePageUtf8;
 }
 
-bool IsDoubleByteCodePage(int codePage)
-{
-    return FindDoubleBytePage(codePage) != nullptr;
+bool IsDoubleByteCodePage(int codePage) { return FindDoubleBytePage(codePage) != nullptr; }
+
+bool IsLeadByte(int codePage, unsigned char byte) {
+  const DoubleBytePage* page = FindDoubleBytePage(codePage);
+  return page && std::ranges::any_of(page->leads, [byte](ByteRange r) { return byte >= r.first && byte <= r.last; });
 }
 
-bool IsLeadByte(int codePage, unsigned char byte)
-{
-    const DoubleBytePage* page = FindDoubleBytePage(codePage);
-    return page && std::ranges::any_of(page->leads, [byte](ByteRange r) { return byte >= r.first && byte <= r.last; });
-}
-
-QString DecodeCodePage(int codePage, QByteArrayView bytes)
-{
-    switch (codePage) {
-    case kCodePageUtf8:
-        return QString::fromUtf8(bytes);
-    case kCodePageLatin1:
-        return QString::fromLatin1(bytes);
-    default:
-        break;
-    }
-    if (const DoubleBytePage* page = FindDoubleBytePage(codePage))
-        return DecodeDoubleByte(*page, bytes);
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* dst = out.data();
-    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    if (codePage == kCodePageSymbol) {
-        for (qsizetype i = 0; i < n; ++i)
-            dst[i] = QChar(kSymbol[src[i]]);
-        return out;
-    }
-    if (codePage == kCodePageAscii) {
-        for (qsizetype i = 0; i < n; ++i)
-            dst[i] = src[i] < 0x80 ? QChar(src[i]) : QChar(QChar::ReplacementCharacter);
-        return out;
-    }
-    const char16_t* high = HighTable(codePage);
-    if (!high)
-        high = kHigh1252.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char b = src[i];
-        dst[i] = b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
-    }
+QString DecodeCodePage(int codePage, QByteArrayView bytes) {
+  switch (codePage) {
+    case kCodePageUtf8: return QString::fromUtf8(bytes);
+    case kCodePageLatin1: return QString::fromLatin1(bytes);
+    default: break;
+  }
+  if (const DoubleBytePage* page = FindDoubleBytePage(codePage)) return DecodeDoubleByte(*page, bytes);
+  QString out(bytes.size(), Qt::Uninitialized);
+  QChar* dst = out.data();
+  const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype n = bytes.size();
+  if (codePage == kCodePageSymbol) {
+    for (qsizetype i = 0; i < n; ++i) dst[i] = QChar(kSymbol[src[i]]);
     return out;
+  }
+  if (codePage == kCodePageAscii) {
+    for (qsizetype i = 0; i < n; ++i) dst[i] = src[i] < 0x80 ? QChar(src[i]) : QChar(QChar::ReplacementCharacter);
+    return out;
+  }
+  const char16_t* high = HighTable(codePage);
+  if (!high) high = kHigh1252.data();
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned char b = src[i];
+    dst[i] = b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
+  }
+  return out;
 }
 
-QByteArray EncodeCodePage(int codePage, QStringView text)
-{
-    if (codePage == kCodePageUtf8)
-        return text.toUtf8();
-    if (const DoubleBytePage* page = FindDoubleBytePage(codePage))
-        return EncodeDoubleByte(*page, text);
-    QByteArray out;
-    out.reserve(text.size());
-    const ReverseMap* reverse = nullptr;
-    if (codePage != kCodePageAscii && codePage != kCodePageLatin1)
-        reverse = Reverse(codePage);
-    const bool symbol = codePage == kCodePageSymbol;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t ch = text[i].unicode();
-        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            out.append('?');
-            continue;
-        }
-        int byte = -1;
-        if (ch < 0x80 && !symbol)
-            byte = ch;
-        else if (codePage == kCodePageLatin1)
-            byte = ch < 0x100 ? ch : -1;
-        else if (reverse)
-            byte = reverse->find(ch);
-        out.append(byte >= 0 ? static_cast<char>(byte) : '?');
+QByteArray EncodeCodePage(int codePage, QStringView text) {
+  if (codePage == kCodePageUtf8) return text.toUtf8();
+  if (const DoubleBytePage* page = FindDoubleBytePage(codePage)) return EncodeDoubleByte(*page, text);
+  QByteArray out;
+  out.reserve(text.size());
+  const ReverseMap* reverse = nullptr;
+  if (codePage != kCodePageAscii && codePage != kCodePageLatin1) reverse = Reverse(codePage);
+  const bool symbol = codePage == kCodePageSymbol;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t ch = text[i].unicode();
+    if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+      out.append('?');
+      continue;
     }
-    return out;
+    int byte = -1;
+    if (ch < 0x80 && !symbol)
+      byte = ch;
+    else if (codePage == kCodePageLatin1)
+      byte = ch < 0x100 ? ch : -1;
+    else if (reverse)
+      byte = reverse->find(ch);
+    out.append(byte >= 0 ? static_cast<char>(byte) : '?');
+  }
+  return out;
 }
 
 }  // namespace kp

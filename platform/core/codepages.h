@@ -10,7 +10,7 @@
 
 namespace kp {
 
-inline constexpr int kCodePageSymbol = 42;   // the Symbol font's own encoding (Windows CP_SYMBOL)
+inline constexpr int kCodePageSymbol = 42;  // the Symbol font's own encoding (Windows CP_SYMBOL)
 inline constexpr int kCodePageAscii = 20127;
 inline constexpr int kCodePageLatin1 = 28591;
 inline constexpr int kCodePageUtf8 = 65001;
@@ -42,13 +42,13 @@ bool IsLeadByte(int codePage, unsigned char byte);
 
 namespace detail {
 struct CharsetCodePage {
-    int charset;
-    int codePage;
+  int charset;
+  int codePage;
 };
 // GDI charset numbers (\fcharsetN, LOGFONT.lfCharSet) in ascending order: every one the RTF
 // format names a code page for.
 inline constexpr CharsetCodePage kCharsetCodePages[] = {
-    {0, 1252},    // ANSI
+    {0, 1252},  // ANSI
     {2, kCodePageSymbol},
     {77, 10000},  // Mac Roman
     {78, 10001},  // Mac Shift-JIS
@@ -84,13 +84,11 @@ inline constexpr CharsetCodePage kCharsetCodePages[] = {
 // Code page of an RTF/GDI charset. 0 when the charset names no page of its own
 // (1 = DEFAULT_CHARSET, the old 82, 179, 180 and 181, unknown values): the caller then uses
 // the document's \ansicpg.
-constexpr int CodePageForCharset(int rtfCharset)
-{
-    for (const auto& entry : detail::kCharsetCodePages) {
-        if (entry.charset == rtfCharset)
-            return entry.codePage;
-    }
-    return 0;
+constexpr int CodePageForCharset(int rtfCharset) {
+  for (const auto& entry : detail::kCharsetCodePages) {
+    if (entry.charset == rtfCharset) return entry.codePage;
+  }
+  return 0;
 }
 
 }  // namespace kp

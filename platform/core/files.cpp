@@ -53,7 +53,8 @@ CopyCalls g_calls;
 template <typename Call>
 auto Retrying(Call call) {
   decltype(call()) n;
-  do n = call(); while (n < 0 && errno == EINTR);
+  do n = call();
+  while (n < 0 && errno == EINTR);
   return n;
 }
 
@@ -130,14 +131,15 @@ bool IsTemporaryName(const QString& name) {
 // copy killed half-way (a power cut, a kill) left behind, and it goes; a locked one is a copy
 // of another instance of the program at work, and stays.
 void RemoveStaleTemporaries(const QString& folder) {
-  const QStringList names = QDir(folder).entryList(QStringList{QStringLiteral(".*.tmp")},
-                                                   QDir::Files | QDir::Hidden | QDir::System);
+  const QStringList names =
+      QDir(folder).entryList(QStringList{QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& name : names) {
     if (!IsTemporaryName(name)) continue;
     const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
     // Never through a link: only a file of this name in this folder is ours.
     const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (!fd.ok() || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
     if (::lstat(path.constData(), &named) == 0 && IsSameFile(held, named)) ::unlink(path.constData());
@@ -157,9 +159,10 @@ QByteArray CreateLockedTemporary(const QString& target, FileDescriptor& file, Fi
     if (!lock.ok()) return path;
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK) return path;  // a file system without locks: nothing to tell apart
-      continue;  // another copy's sweep took the new file for a stale one and removes it
+      continue;                               // another copy's sweep took the new file for a stale one and removes it
     }
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(file.get(), &held) == 0 && ::lstat(path.constData(), &named) == 0 && IsSameFile(held, named))
       return path;
     // Removed by such a sweep just before the lock was taken: try another name.
@@ -188,8 +191,8 @@ std::expected<RegularFile, QString> OpenRegularFile(const QString& localPath) {
   if (::fstat(fd.get(), &opened) != 0) return std::unexpected(SystemText(errno));
   if (!S_ISREG(opened.st_mode)) return std::unexpected(NotAFile(opened.st_mode));
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);  // a file: plain reads again
-  return RegularFile{.fd = std::move(fd), .size = qint64(opened.st_size), .device = opened.st_dev,
-                     .inode = opened.st_ino};
+  return RegularFile{
+      .fd = std::move(fd), .size = qint64(opened.st_size), .device = opened.st_dev, .inode = opened.st_ino};
 }
 
 CopyCalls CurrentCopyCalls() {
@@ -201,9 +204,8 @@ CopyCalls CurrentCopyCalls() {
 }
 
 CopyCalls RealCopyCalls() {
-  return {.copyRange = [](int from, int to, size_t length) {
-            return ::copy_file_range(from, nullptr, to, nullptr, length, 0);
-          },
+  return {.copyRange = [](int from, int to,
+                          size_t length) { return ::copy_file_range(from, nullptr, to, nullptr, length, 0); },
           .read = [](int fd, void* buffer, size_t length) { return ::read(fd, buffer, length); },
           .write = [](int fd, const void* buffer, size_t length) { return ::write(fd, buffer, length); },
           .sync = [](int fd) { return ::fsync(fd); }};
@@ -220,9 +222,8 @@ bool CopyFileBytes(const QString& windowsSource, const QString& windowsTarget) {
   const QByteArray targetPath = QFile::encodeName(target);
   struct stat to {};
   // A target the pupil has made read-only stays as it is, as it did when copies wrote into it.
-  if (::stat(targetPath.constData(), &to) == 0 &&
-      ((to.st_dev == source->device && to.st_ino == source->inode) || S_ISDIR(to.st_mode) ||
-       IsReadOnly(targetPath, to)))
+  if (::stat(targetPath.constData(), &to) == 0 && ((to.st_dev == source->device && to.st_ino == source->inode) ||
+                                                   S_ISDIR(to.st_mode) || IsReadOnly(targetPath, to)))
     return false;
 
   RemoveStaleTemporaries(QFileInfo(target).path());
@@ -230,8 +231,8 @@ bool CopyFileBytes(const QString& windowsSource, const QString& windowsTarget) {
   const QByteArray temporary = CreateLockedTemporary(target, copy, lock);
   if (!copy.ok()) return false;
   const CopyCalls calls = CurrentCopyCalls();
-  const bool whole = CopyContents(calls, source->fd.get(), copy.get()) &&
-                     Retrying([&] { return calls.sync(copy.get()); }) == 0;
+  const bool whole =
+      CopyContents(calls, source->fd.get(), copy.get()) && Retrying([&] { return calls.sync(copy.get()); }) == 0;
   if (copy.Close() && whole && ::rename(temporary.constData(), targetPath.constData()) == 0) return true;
   ::unlink(temporary.constData());
   return false;

@@ -32,6 +32,7 @@ class FileDescriptor {
   bool ok() const { return fd_ >= 0; }
   // Closes now, so that a failing close counts: some file systems report a write error only there.
   bool Close();
+
  private:
   int fd_;
 };

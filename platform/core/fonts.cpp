@@ -5,7 +5,12 @@
 namespace {
 // MS Sans Serif has no metric twin; Liberation Sans drawn 8 % narrower takes the same room, so
 // captions fit the controls that were sized for it.
-struct FaceMap { std::string_view windows; const char* local; int stretch; };
+struct FaceMap {
+  std::string_view windows;
+  const char* local;
+  int stretch;
+};
+// clang-format off
 constexpr std::array<FaceMap, 6> kFaces{{
     {"MS Sans Serif", "Liberation Sans", 92},
     {"Arial", "Liberation Sans", 100},
@@ -14,6 +19,7 @@ constexpr std::array<FaceMap, 6> kFaces{{
     {"Courier New", "Liberation Mono", 100},
     {"Courier", "Liberation Mono", 100},
 }};
+// clang-format on
 
 const FaceMap* FaceFor(const QString& windowsFace) {
   for (const FaceMap& f : kFaces)

@@ -37,8 +37,7 @@ constexpr std::size_t kPieceFrames = kDeviceBufferFrames;
 // Files opened recently, kept converted while they stay unchanged.
 constexpr std::size_t kCachedFiles = 16;
 
-const char* const kMissingFile =
-    "Cannot find the specified file. Make sure the path and filename are correct.";
+const char* const kMissingFile = "Cannot find the specified file. Make sure the path and filename are correct.";
 const char* const kNotPlayable =
     "The specified file cannot be played on the specified MCI device. The file may be corrupt, "
     "not in the correct format, or no file handler available for this format.";
@@ -50,9 +49,16 @@ const char* const kNotOpen = "No MCI device open";
 // SDL's decoder hands back whole frames in one of these formats, whatever the file held.
 std::uint32_t BytesPerSample(SDL_AudioFormat format) {
   switch (format) {
-    case AUDIO_U8: case AUDIO_S8: return 1;
-    case AUDIO_S16LSB: case AUDIO_S16MSB: case AUDIO_U16LSB: case AUDIO_U16MSB: return 2;
-    case AUDIO_S32LSB: case AUDIO_S32MSB: case AUDIO_F32LSB: case AUDIO_F32MSB: return 4;
+    case AUDIO_U8:
+    case AUDIO_S8: return 1;
+    case AUDIO_S16LSB:
+    case AUDIO_S16MSB:
+    case AUDIO_U16LSB:
+    case AUDIO_U16MSB: return 2;
+    case AUDIO_S32LSB:
+    case AUDIO_S32MSB:
+    case AUDIO_F32LSB:
+    case AUDIO_F32MSB: return 4;
     default: return 0;
   }
 }
@@ -105,10 +111,12 @@ WavLayout ReadLayout(const QByteArray& file) {
 bool RefusedBeforeDecoding(const WavLayout& l) {
   if (l.channels < 1 || l.channels > 2) return true;
   switch (l.tag) {
-    case 1: case 3: case 6: case 7:  // PCM, float, A-law, mu-law
+    case 1:
+    case 3:
+    case 6:
+    case 7:  // PCM, float, A-law, mu-law
       return l.blockAlign < l.channels * ((l.bits + 7) / 8);
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -118,7 +126,8 @@ std::uint64_t PromisedFrames(const WavLayout& l) {
   if (l.blockAlign == 0) return 0;
   const std::uint64_t blocks = l.dataBytes / l.blockAlign;
   switch (l.tag) {
-    case 2: case 0x11: return blocks * l.samplesPerBlock;  // MS and IMA ADPCM
+    case 2:
+    case 0x11: return blocks * l.samplesPerBlock;  // MS and IMA ADPCM
     default: return blocks;
   }
 }
@@ -135,9 +144,12 @@ float SampleAt(const unsigned char* p, SDL_AudioFormat format) {
   switch (format) {
     case AUDIO_U8: return float(int(p[0]) - 128) / 128.0f;
     case AUDIO_S8: return float(std::int8_t(p[0])) / 128.0f;
-    case AUDIO_S16LSB: case AUDIO_S16MSB: return float(std::int16_t(u16())) / 32768.0f;
-    case AUDIO_U16LSB: case AUDIO_U16MSB: return float(int(u16()) - 32768) / 32768.0f;
-    case AUDIO_S32LSB: case AUDIO_S32MSB: return float(double(std::int32_t(u32())) / 2147483648.0);
+    case AUDIO_S16LSB:
+    case AUDIO_S16MSB: return float(std::int16_t(u16())) / 32768.0f;
+    case AUDIO_U16LSB:
+    case AUDIO_U16MSB: return float(int(u16()) - 32768) / 32768.0f;
+    case AUDIO_S32LSB:
+    case AUDIO_S32MSB: return float(double(std::int32_t(u32())) / 2147483648.0);
     default: {
       const std::uint32_t bits = u32();
       float x;
@@ -192,9 +204,9 @@ struct Cue {
   SDL_AudioFormat format = 0;
   std::uint32_t channels = 0, rate = 0, frameBytes = 0;
   std::size_t sourceFrames = 0;
-  std::size_t frames = 0;          // device frames of the whole cue
-  std::vector<std::int16_t> pcm;   // the frames converted so far, interleaved stereo
-  std::vector<float> scratch;      // the source frames a piece reads, as stereo floats
+  std::size_t frames = 0;         // device frames of the whole cue
+  std::vector<std::int16_t> pcm;  // the frames converted so far, interleaved stereo
+  std::vector<float> scratch;     // the source frames a piece reads, as stereo floats
 
   void ConvertUpTo(std::size_t frame) {
     frame = std::min(frame, frames);
@@ -229,8 +241,9 @@ struct Cue {
     // widened so that it also cuts what the device's rate cannot carry.
     const double cutoff = std::min(1.0, double(kRate) / rate);
     const double reach = kZeroCrossings / cutoff;  // source frames on each side
-    const auto at = [this](std::size_t j) { return double(std::uint64_t(j) * rate / kRate) +
-                                                   double(std::uint64_t(j) * rate % kRate) / kRate; };
+    const auto at = [this](std::size_t j) {
+      return double(std::uint64_t(j) * rate / kRate) + double(std::uint64_t(j) * rate % kRate) / kRate;
+    };
     const std::int64_t lo = std::int64_t(std::floor(at(first) - reach));
     const std::int64_t hi = std::int64_t(std::ceil(at(first + count - 1) + reach));
     scratch.assign(std::size_t(hi - lo + 1) * 2, 0.0f);
@@ -323,9 +336,9 @@ struct FileIdentity {
   timespec modified, changed;
 
   bool operator==(const FileIdentity& o) const {
-    return device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
   }
 };
 
@@ -339,7 +352,7 @@ struct CachedCue {
 // The process-wide device and mixer. Every player touches it in its constructor,
 // so it outlives them all, including players with static storage.
 class Engine {
-public:
+ public:
   static Engine& Instance() {
     static Engine engine;
     return engine;
@@ -466,7 +479,7 @@ public:
     std::erase(active, v);
   }
 
-private:
+ private:
   Engine() { active.reserve(32); }
   ~Engine() {
     CloseDevice();
@@ -480,8 +493,7 @@ private:
   static void SDLCALL Callback(void* user, Uint8* stream, int len) {
     auto* self = static_cast<Engine*>(user);
     std::lock_guard lock(self->mutex);
-    self->Mix(reinterpret_cast<std::int16_t*>(stream),
-              len / int(sizeof(std::int16_t) * kChannels));
+    self->Mix(reinterpret_cast<std::int16_t*>(stream), len / int(sizeof(std::int16_t) * kChannels));
   }
 
   SDL_AudioDeviceID device = 0;
@@ -554,17 +566,13 @@ std::int64_t TMediaPlayer::PositionFrames() const {
   return std::int64_t(m_voice->pos);
 }
 
-std::int64_t TMediaPlayer::LengthFrames() const {
-  return m_voice ? std::int64_t(m_voice->frames) : 0;
-}
+std::int64_t TMediaPlayer::LengthFrames() const { return m_voice ? std::int64_t(m_voice->frames) : 0; }
 
 void TMediaPlayer::SetPathResolver(std::function<QString(const QString&)> resolver) {
   Engine::Instance().resolver = std::move(resolver);
 }
 
-void TMediaPlayer::SetEventLog(std::function<void(const QString&)> log) {
-  Engine::Instance().log = std::move(log);
-}
+void TMediaPlayer::SetEventLog(std::function<void(const QString&)> log) { Engine::Instance().log = std::move(log); }
 
 void AudioTestClock::Install() {
   Engine& engine = Engine::Instance();
@@ -580,9 +588,7 @@ void AudioTestClock::Uninstall() { Engine::Instance().fake = false; }
 
 bool AudioTestClock::IsInstalled() { return Engine::Instance().fake; }
 
-void AudioTestClock::SetDeviceAvailable(bool available) {
-  Engine::Instance().fakeAvailable = available;
-}
+void AudioTestClock::SetDeviceAvailable(bool available) { Engine::Instance().fakeAvailable = available; }
 
 std::vector<std::int16_t> AudioTestClock::Advance(int frames) {
   std::vector<std::int16_t> out(std::size_t(std::max(frames, 0)) * kChannels);

@@ -17,7 +17,9 @@
 namespace kp {
 
 // Raised by media operations; the application's dispatcher shows Message in an error box.
-struct MediaError : EVclError { using EVclError::EVclError; };
+struct MediaError : EVclError {
+  using EVclError::EVclError;
+};
 
 // A RIFF/WAVE image decoded for the shared device: interleaved 16-bit stereo at
 // AudioTestClock::SampleRate() frames per second, converted a piece at a time as a player
@@ -31,7 +33,7 @@ struct DecodedWav {
 DecodedWav DecodeWav(const QByteArray& file);
 
 class TMediaPlayer {
-public:
+ public:
   explicit TMediaPlayer(QString name);  // name like "MediaPlayer2", used in the event log
   ~TMediaPlayer();                      // closes (stops the sound; not logged)
   TMediaPlayer(const TMediaPlayer&) = delete;
@@ -66,7 +68,7 @@ public:
 
   struct Voice;
 
-private:
+ private:
   void Stop();
 
   QString m_name;
@@ -81,7 +83,7 @@ std::size_t TakeLargestSdlAllocation();
 // Test seam: replaces the SDL device by a silent fake whose playback position
 // moves only when Advance() is called, so tests need no real time.
 class AudioTestClock {
-public:
+ public:
   static void Install();    // closes the SDL device if it is open
   static void Uninstall();  // back to the SDL device, opened again on demand
   static bool IsInstalled();

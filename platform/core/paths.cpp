@@ -33,16 +33,20 @@ QString ResolveContentPath(const QString& windowsPath) {
       if (!QFileInfo::exists(dir + QLatin1Char('/') + part)) {
         const QStringList entries =
             QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        auto it = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
-          return e.compare(part, Qt::CaseInsensitive) == 0;
-        });
-        if (it != entries.end()) chosen = *it;
-        else matching = false;
+        auto it = std::find_if(entries.begin(), entries.end(),
+                               [&](const QString& e) { return e.compare(part, Qt::CaseInsensitive) == 0; });
+        if (it != entries.end())
+          chosen = *it;
+        else
+          matching = false;
       }
     }
-    if (current.isEmpty()) current = chosen;
-    else if (current.endsWith(QLatin1Char('/'))) current += chosen;
-    else current += QLatin1Char('/') + chosen;
+    if (current.isEmpty())
+      current = chosen;
+    else if (current.endsWith(QLatin1Char('/')))
+      current += chosen;
+    else
+      current += QLatin1Char('/') + chosen;
   }
   return current.isEmpty() ? (base.isEmpty() ? QStringLiteral(".") : base) : current;
 }

@@ -31,8 +31,8 @@ std::expected<QImage, QString> DecodeBmp(const QByteArray& data);
 // every block of the components it carries, whatever the output scale, so the blocks of all its
 // scans are the work a file asks for.
 struct JpegWork {
-    int scans = 0;      // scans begun
-    qint64 blocks = 0;  // blocks of those scans
+  int scans = 0;      // scans begun
+  qint64 blocks = 0;  // blocks of those scans
 };
 
 // libjpeg decoder; the result is QImage::Format_RGB888 whatever the JPEG
@@ -63,10 +63,10 @@ std::expected<QImage, QString> DecodeJpegToFit(const QByteArray& data, QSize bou
 // (frames decoded, frames kept) grows with the area of all frames together, frames x screen
 // width x height, which a few kilobytes of file can make billions of pixels.
 enum class GifPlayback {
-    Cached,      // all frames kept once decoded: small animations, as the decorations are
-    Uncached,    // each frame decoded anew when its turn comes; only the one shown is kept
-    FirstFrame,  // too many frames on too large a screen to play: the first frame stands still
-    Nothing,     // a screen too large even for one frame: nothing is drawn
+  Cached,      // all frames kept once decoded: small animations, as the decorations are
+  Uncached,    // each frame decoded anew when its turn comes; only the one shown is kept
+  FirstFrame,  // too many frames on too large a screen to play: the first frame stands still
+  Nothing,     // a screen too large even for one frame: nothing is drawn
 };
 // Frames x screen that a GIF may play (4 Mpx, about a second of decoding for a round of its
 // loop), and that it may keep (1 Mpx, 4 MB); the screen alone that its first frame may have.
@@ -78,9 +78,9 @@ inline constexpr qint64 kMaxCachedGifArea = qint64(1) << 20;
 // kMaxGifArea (a larger one is a GIF shown as nothing). The animation itself is played by the
 // movie NewGifMovie makes, over a QBuffer owned by the caller.
 struct GifInfo {
-    QSize size;  // the logical screen; where the first frame was not decoded, a bound on it
-    int frameCount = 0;
-    GifPlayback playback = GifPlayback::Nothing;
+  QSize size;  // the logical screen; where the first frame was not decoded, a bound on it
+  int frameCount = 0;
+  GifPlayback playback = GifPlayback::Nothing;
 };
 std::expected<GifInfo, QString> ProbeGif(const QByteArray& data);
 // A movie over device that keeps its frames only where playback is Cached; not started.

@@ -21,8 +21,7 @@ bool Spawn(const QString& path) {
   // Nobody waits for the program; a thread of its own collects it when it ends.
   std::thread([pid] {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   }).detach();
   return true;
 }

@@ -28,22 +28,22 @@ inline constexpr int kRtfMaxFaces = 4096;
 bool LooksLikeRtf(QByteArrayView data);
 
 struct RtfResult {
-    bool ok = false;
-    // When !ok: why nothing was read. When ok: empty, or a warning such as a truncated
-    // file (whose text up to the cut is still loaded).
-    QString error;
+  bool ok = false;
+  // When !ok: why nothing was read. When ok: empty, or a warning such as a truncated
+  // file (whose text up to the cut is still loaded).
+  QString error;
 };
 
 // The steps one reading took, counted where the reader takes them, so that a test can hold
 // the reader to its linear cost in work rather than in time, which the machine decides.
 struct RtfWork {
-    qint64 tokens = 0;        // braces, control words and symbols, pieces of plain text
-    qint64 scanned = 0;       // bytes and characters walked: the tokenizer's, and each later pass's over the text
-    qint64 pieces = 0;        // pieces of text and pictures handed to the document
-    qint64 blocks = 0;        // paragraphs begun, and formats set on the paragraph written in
-    qint64 charFormats = 0;   // character formats made for the reader's states
-    qint64 blockFormats = 0;  // paragraph formats made
-    qint64 tableSteps = 0;    // rows and cells gone over, and cells merged, to lay tables out on their grids
+  qint64 tokens = 0;        // braces, control words and symbols, pieces of plain text
+  qint64 scanned = 0;       // bytes and characters walked: the tokenizer's, and each later pass's over the text
+  qint64 pieces = 0;        // pieces of text and pictures handed to the document
+  qint64 blocks = 0;        // paragraphs begun, and formats set on the paragraph written in
+  qint64 charFormats = 0;   // character formats made for the reader's states
+  qint64 blockFormats = 0;  // paragraph formats made
+  qint64 tableSteps = 0;    // rows and cells gone over, and cells merged, to lay tables out on their grids
 };
 
 // Replaces the document's whole content with the RTF's text, formats, tables and PNG/JPEG

@@ -25,8 +25,7 @@ bool g_watched = false;
 
 void NoteSize(std::size_t size) {
   std::size_t seen = g_largest.load(std::memory_order_relaxed);
-  while (size > seen && !g_largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
-  }
+  while (size > seen && !g_largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {}
 }
 void* SDLCALL WatchedMalloc(size_t size) {
   NoteSize(size);

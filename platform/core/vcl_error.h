@@ -10,9 +10,15 @@ struct EVclError : std::exception {
 };
 
 // A file that cannot be opened: "Cannot open file "<full path>". <system text>"
-struct EFOpenError : EVclError { using EVclError::EVclError; };
-struct EInvalidGraphic : EVclError { using EVclError::EVclError; };
-struct EConvertError : EVclError { using EVclError::EVclError; };
+struct EFOpenError : EVclError {
+  using EVclError::EVclError;
+};
+struct EInvalidGraphic : EVclError {
+  using EVclError::EVclError;
+};
+struct EConvertError : EVclError {
+  using EVclError::EVclError;
+};
 
 // Raised when a file at path cannot be read; fills in the message the pupil sees.
 [[noreturn]] void RaiseFileOpenError(const QString& path, const QString& systemText);

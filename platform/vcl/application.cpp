@@ -142,8 +142,10 @@ void TApplication::ActivateForm(TForm* form, bool askWindowSystem) {
 
 void TApplication::FormShown(TForm* form) {
   // A window shown again while it is still the active one (a figure replacing the last) asks anew.
-  if (form == activeForm_) form->AskActivation();
-  else ActivateForm(form, true);
+  if (form == activeForm_)
+    form->AskActivation();
+  else
+    ActivateForm(form, true);
 }
 
 void TApplication::FormHidden(TForm* form) {
@@ -151,15 +153,20 @@ void TApplication::FormHidden(TForm* form) {
   if (form != activeForm_ || terminated_) return;
   // In a screen switch the next screen is shown within the same handler; only when the handler
   // is done is it known whether activation has to pass back to a window that stayed.
-  if (depth_ > 0) pendingSettle_ = true;
-  else QTimer::singleShot(0, this, [this] { SettleActivation(); });
+  if (depth_ > 0)
+    pendingSettle_ = true;
+  else
+    QTimer::singleShot(0, this, [this] { SettleActivation(); });
 }
 
 void TApplication::SettleActivation() {
   if (terminated_ || !activeForm_ || activeForm_->Visible()) return;
   TForm* next = nullptr;
   for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it)
-    if ((*it)->Visible()) { next = *it; break; }
+    if ((*it)->Visible()) {
+      next = *it;
+      break;
+    }
   if (next) {
     ActivateForm(next, true);
   } else {
@@ -181,15 +188,13 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
   if (type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress ||
       (type == QEvent::WindowActivate && honourWindowSystem_)) {
-    if (!terminated_ && !DialogRunning() && !QApplication::activeModalWidget() &&
-        !QApplication::activePopupWidget()) {
+    if (!terminated_ && !DialogRunning() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
       TForm* form = FormOf(watched);
       // The window manager has put the window in front already, or does so for the click: its
       // answer is taken as it is. Asking again would bring back a late activation of a window
       // that has since been left, and some window managers then alternate between two windows
       // for ever.
-      if (form && form != activeForm_ && form->Visible() &&
-          (type != QEvent::WindowActivate || watched == form))
+      if (form && form != activeForm_ && form->Visible() && (type != QEvent::WindowActivate || watched == form))
         Dispatch([&] { ActivateForm(form, !honourWindowSystem_); });
     }
   }

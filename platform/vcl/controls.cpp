@@ -82,8 +82,10 @@ Qt::Alignment QtAlign(TAlignment a) {
 // the format the painter draws without converting it at every paint.
 QImage WithBottomLeftTransparent(QImage image) {
   // Opaque RGB32 pixels are premultiplied already.
-  if (image.format() == QImage::Format_RGB32) image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-  else image.convertTo(QImage::Format_ARGB32);  // in place where the format allows
+  if (image.format() == QImage::Format_RGB32)
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  else
+    image.convertTo(QImage::Format_ARGB32);  // in place where the format allows
   const int width = image.width(), height = image.height();
   const QRgb key = reinterpret_cast<const QRgb*>(image.constScanLine(height - 1))[0] | 0xFF000000u;
   for (int y = 0; y < height; ++y) {
@@ -168,7 +170,8 @@ class MenuBarStyle : public QProxyStyle {
     const bool enabled = item.state & State_Enabled;
     QRect r = item.rect;
     if ((item.state & State_Selected) && (item.state & State_Sunken))
-      r.translate(pixelMetric(PM_ButtonShiftHorizontal, &item, widget), pixelMetric(PM_ButtonShiftVertical, &item, widget));
+      r.translate(pixelMetric(PM_ButtonShiftHorizontal, &item, widget),
+                  pixelMetric(PM_ButtonShiftVertical, &item, widget));
     const int textWidth = item.fontMetrics.size(Qt::TextShowMnemonic, item.text).width();
     const int left = r.left() + (r.width() - (kBitmapSide + kGap + textWidth)) / 2;
     const QRect bitmap(left, r.top() + (r.height() - kBitmapSide) / 2, kBitmapSide, kBitmapSide);
@@ -186,9 +189,7 @@ class MenuBarStyle : public QProxyStyle {
 
 // --- clicks -----------------------------------------------------------------------------------
 
-void TClickable::mousePressEvent(QMouseEvent* event) {
-  armed_ = event->button() == Qt::LeftButton;
-}
+void TClickable::mousePressEvent(QMouseEvent* event) { armed_ = event->button() == Qt::LeftButton; }
 
 void TClickable::mouseReleaseEvent(QMouseEvent* event) {
   const bool fire = armed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
@@ -335,10 +336,10 @@ const QImage& TImage::Shown() {
   if (still_.isNull() || size.isEmpty()) {
     shown_ = QImage();
   } else if (shown_.size() != size) {
-    QImage shown = size == still_.size() ? still_
-                                         : still_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    shown_ = shown.convertToFormat(shown.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                           : QImage::Format_RGB32);
+    QImage shown =
+        size == still_.size() ? still_ : still_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shown_ =
+        shown.convertToFormat(shown.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   }
   return shown_;
 }
@@ -400,8 +401,10 @@ void TImage::Assign(const TGIFImage& gif) {
   connect(movie.get(), &QMovie::frameChanged, this, [this](int) { update(); });
   movie_ = std::move(movie);
   buffer_ = std::move(buffer);
-  if (gif.Animate) movie_->start();
-  else movie_->jumpToFrame(0);
+  if (gif.Animate)
+    movie_->start();
+  else
+    movie_->jumpToFrame(0);
   update();
 }
 
@@ -591,8 +594,10 @@ TTimer::TTimer(QObject* owner, int interval, bool enabled) : owner_(owner) {
 }
 
 void TTimer::SetEnabled(bool enabled) {
-  if (enabled && !timer_.isActive()) timer_.start();
-  else if (!enabled) timer_.stop();
+  if (enabled && !timer_.isActive())
+    timer_.start();
+  else if (!enabled)
+    timer_.stop();
 }
 
 void TTimer::Fire() { Dispatch(OnTimer, owner_); }
@@ -696,7 +701,8 @@ void TRichEdit::LoadFromFile(const QString& path) {
   auto fresh = std::make_unique<QTextDocument>(this);
   fresh->setUndoRedoEnabled(false);
   fresh->setDefaultFont(baseFont_);
-  fresh->setTextWidth(width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width());  // pictures and tables no wider
+  fresh->setTextWidth(width() - 2 * frameWidth() -
+                      verticalScrollBar()->sizeHint().width());  // pictures and tables no wider
   if (kp::LooksLikeRtf(data)) {
     kp::ReadRtf(data, *fresh, baseFont_);
     RefuseWhatCannotBeLaidOut(*fresh);

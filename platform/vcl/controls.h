@@ -27,9 +27,11 @@ class TClickable : public QWidget {
  public:
   explicit TClickable(QWidget* parent) : QWidget(parent) {}
   TNotifyEvent OnClick;
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+
  private:
   bool armed_ = false;
 };
@@ -41,6 +43,7 @@ class TCaptionedControl : public TClickable {
   QString Caption() const { return caption_; }
   TColor FontColor() const { return fontColor_; }
   TAlignment Alignment() const { return alignment_; }
+
  protected:
   QString caption_;
   TColor fontColor_;
@@ -67,8 +70,10 @@ class TPanel : public TCaptionedControl {
   void SetColor(TColor color);
   TBevelCut BevelOuter() const { return outer_; }
   TBevelCut BevelInner() const { return inner_; }
+
  protected:
   void paintEvent(QPaintEvent*) override;
+
  private:
   TColor color_;
   TBevelCut outer_, inner_;
@@ -91,8 +96,10 @@ class TLabel : public TCaptionedControl {
   void SetCaption(const QString& caption);
   bool AutoSize() const { return autoSize_; }
   bool WordWrap() const { return wordWrap_; }
+
  protected:
   void paintEvent(QPaintEvent*) override;
+
  private:
   void Fit();
   bool autoSize_, wordWrap_;
@@ -110,6 +117,7 @@ class TGIFImage {
   bool Empty() const { return data_.isEmpty(); }
   QString FileName() const { return fileName_; }  // the file last loaded
   kp::GifPlayback Playback() const { return playback_; }
+
  private:
   QByteArray data_;
   QString fileName_;
@@ -148,8 +156,10 @@ class TImage : public TClickable {
   bool Center() const { return center_; }
   bool Proportional() const { return proportional_; }
   bool Transparent() const { return transparent_; }
+
  protected:
   void paintEvent(QPaintEvent*) override;
+
  private:
   void SetStill(QImage image, bool key);  // key: a bitmap, keyed here when transparent
   const QImage& Shown();
@@ -176,6 +186,7 @@ class TButton : public QPushButton {
   TButton(QWidget* parent, const ButtonSpec& spec);
   TNotifyEvent OnClick;
   void Click();
+
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 };
@@ -206,11 +217,16 @@ class TGroupBox : public QWidget {
  public:
   TGroupBox(QWidget* parent, const GroupBoxSpec& spec);
   QString Caption() const { return caption_; }
-  void SetCaption(const QString& caption) { caption_ = caption; update(); }
+  void SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+  }
   TColor Color() const { return color_; }
   TColor FontColor() const { return fontColor_; }
+
  protected:
   void paintEvent(QPaintEvent*) override;
+
  private:
   QString caption_;
   TColor color_, fontColor_;
@@ -249,6 +265,7 @@ class TMainMenu {
   TMenuItem* Find(const QString& name) const;
   QMenuBar* Bar() const { return bar_; }
   const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
+
  private:
   QMenuBar* bar_;
   std::vector<std::unique_ptr<TMenuItem>> items_;
@@ -300,6 +317,7 @@ class TRichEdit : public QTextEdit {
   QString FileName() const { return fileName_; }  // the file last loaded, empty after SetText
  protected:
   bool event(QEvent* e) override;
+
  private:
   bool Flat() const { return bevel_.outer != TBevelCut::bvNone || bevel_.inner != TBevelCut::bvNone; }
   QFont baseFont_;

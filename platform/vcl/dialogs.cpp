@@ -118,9 +118,7 @@ int Ask(const DialogCall& call) {
 void SetDialogHandler(DialogHandler handler) { g_handler = std::move(handler); }
 bool DialogRunning() { return g_running > 0; }
 
-void ShowErrorBox(const QString& caption, const QString& text) {
-  Ask({DialogCall::Error, caption, text});
-}
+void ShowErrorBox(const QString& caption, const QString& text) { Ask({DialogCall::Error, caption, text}); }
 
 int ConfirmYesNo(const QString& text) {
   return Ask({DialogCall::Confirmation, QStringLiteral("Confirm"), text}) == mrYes ? mrYes : mrNo;

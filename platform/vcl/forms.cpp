@@ -21,8 +21,7 @@ Qt::WindowFlags FlagsFor(TBorderStyle border, int icons) {
   // the window they belong to.
   Qt::WindowFlags flags = Qt::Window;
   switch (border) {
-    case TBorderStyle::bsNone:
-      return Qt::Dialog | Qt::FramelessWindowHint;
+    case TBorderStyle::bsNone: return Qt::Dialog | Qt::FramelessWindowHint;
     case TBorderStyle::bsDialog:
       return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
              Qt::WindowCloseButtonHint;
@@ -299,8 +298,10 @@ void TForm::SetVisible(bool visible) {
     Fire(OnHide, "OnHide");
     TForm* next = handingOverTo_;
     handingOverTo_ = nullptr;
-    if (next && kp::FramedByWindowManager()) LeaveWhenDrawn(next);
-    else QWidget::hide();
+    if (next && kp::FramedByWindowManager())
+      LeaveWhenDrawn(next);
+    else
+      QWidget::hide();
     if (Application) Application->FormHidden(this);
   }
 }
@@ -384,8 +385,10 @@ void TForm::RunActivate(bool askWindowSystem) {
   if (!activatedOnce_ || focusPending_) {
     activatedOnce_ = true;
     focusPending_ = false;
-    if (activeControl_) activeControl_->setFocus(Qt::ActiveWindowFocusReason);
-    else if (QWidget* first = FirstInTabOrder()) first->setFocus(Qt::ActiveWindowFocusReason);
+    if (activeControl_)
+      activeControl_->setFocus(Qt::ActiveWindowFocusReason);
+    else if (QWidget* first = FirstInTabOrder())
+      first->setFocus(Qt::ActiveWindowFocusReason);
   }
   if (askWindowSystem) AskActivation();
   Fire(OnActivate, "OnActivate");
@@ -449,4 +452,3 @@ void TForm::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), ToQColor(color_));
 }
-

@@ -128,7 +128,7 @@ class TForm : public QWidget {
   bool activatedOnce_ = false;
   bool focusPending_ = false;  // an active control set since the last activation
   bool frameAsked_ = false;
-  bool frameTold_ = false;     // the window manager told the frame before the first showing
+  bool frameTold_ = false;  // the window manager told the frame before the first showing
   TForm* handingOverTo_ = nullptr;
 };
 

@@ -86,8 +86,10 @@ QString TStringGrid::Cells(int col, int row) const {
 
 void TStringGrid::SetCells(int col, int row, const QString& text) {
   if (col < 0 || row < 0) IndexError();
-  if (text.isEmpty()) cells_.remove(Key(col, row));
-  else cells_.insert(Key(col, row), text);
+  if (text.isEmpty())
+    cells_.remove(Key(col, row));
+  else
+    cells_.insert(Key(col, row), text);
   if (col < colCount_ && row < rowCount_) update(CellRect(col, row));
 }
 
@@ -108,8 +110,8 @@ void TStringGrid::MoveCurrent(int col, int row, bool byUser) {
 
 QRect TStringGrid::CellRect(int col, int row) const {
   if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return {};
-  return QRect(kBorder + col * (colWidth_ + lineWidth_), kBorder + row * (rowHeight_ + lineWidth_),
-               colWidth_, rowHeight_);
+  return QRect(kBorder + col * (colWidth_ + lineWidth_), kBorder + row * (rowHeight_ + lineWidth_), colWidth_,
+               rowHeight_);
 }
 
 bool TStringGrid::MouseToCell(QPoint point, int& col, int& row) const {
@@ -210,8 +212,14 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: ++c; break;
     case Qt::Key_Up: --r; break;
     case Qt::Key_Down: ++r; break;
-    case Qt::Key_Home: c = fixedCols_; if (ctrl) r = fixedRows_; break;
-    case Qt::Key_End: c = colCount_ - 1; if (ctrl) r = rowCount_ - 1; break;
+    case Qt::Key_Home:
+      c = fixedCols_;
+      if (ctrl) r = fixedRows_;
+      break;
+    case Qt::Key_End:
+      c = colCount_ - 1;
+      if (ctrl) r = rowCount_ - 1;
+      break;
     case Qt::Key_PageUp: r = fixedRows_; break;
     case Qt::Key_PageDown: r = rowCount_ - 1; break;
     default: return QWidget::keyPressEvent(event);

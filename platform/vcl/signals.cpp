@@ -21,8 +21,7 @@ void OnSignal(int) {
 
 void Drain() {
   char bytes[64];
-  while (read(g_pipe[0], bytes, sizeof bytes) > 0) {
-  }
+  while (read(g_pipe[0], bytes, sizeof bytes) > 0) {}
 }
 }  // namespace
 
@@ -43,8 +42,10 @@ void CloseMainFormOnEndSignal(TApplication& app) {
   QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
     Drain();
     app.Dispatch([&app] {
-      if (TForm* main = app.MainForm()) main->Close();
-      else app.Terminate();
+      if (TForm* main = app.MainForm())
+        main->Close();
+      else
+        app.Terminate();
     });
   });
 }

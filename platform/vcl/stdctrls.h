@@ -48,6 +48,7 @@ class TEdit : public QLineEdit {
   TColor Color() const { return color_; }
   // Fires on every change of the text, the program's own included.
   TNotifyEvent OnChange;
+
  private:
   TColor color_;
 };

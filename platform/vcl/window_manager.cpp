@@ -94,6 +94,7 @@ struct KindHints {
   bool ownTaskbarEntry;
 };
 // Exactly the boxes each kind has: no maximise box anywhere, a minimise box on the screens only.
+// clang-format off
 constexpr std::array<KindHints, 5> kKinds{{
     {.kind = WindowKind::Screen, .type = "_NET_WM_WINDOW_TYPE_NORMAL",
      .functions = kFuncMove | kFuncMinimize | kFuncClose,
@@ -107,6 +108,7 @@ constexpr std::array<KindHints, 5> kKinds{{
     {.kind = WindowKind::BareBox, .type = "_NET_WM_WINDOW_TYPE_DIALOG", .functions = 0, .decorations = 0,
      .ownTaskbarEntry = false},
 }};
+// clang-format on
 
 // A window manager that knows the toolbar type draws such a window's caption bar without minimise
 // and maximise boxes, and fluxbox without any box at all, whatever the Motif hints say; so a

@@ -11,11 +11,11 @@ class QWindow;
 namespace kp {
 
 enum class WindowKind {
-  Screen,         // a single border, close and minimise boxes, fixed size; its own task-bar entry
-  ToolWindow,     // small caption bar with a close box only
-  BareToolWindow, // small caption bar without any button
-  Box,            // a box or dialog: caption and close box, nothing else
-  BareBox,        // a box without frame or caption bar, which the pupil can neither move nor close
+  Screen,          // a single border, close and minimise boxes, fixed size; its own task-bar entry
+  ToolWindow,      // small caption bar with a close box only
+  BareToolWindow,  // small caption bar without any button
+  Box,             // a box or dialog: caption and close box, nothing else
+  BareBox,         // a box without frame or caption bar, which the pupil can neither move nor close
 };
 
 // Before every showing (a window manager forgets a hidden window's state): its kind, as the

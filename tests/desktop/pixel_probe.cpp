@@ -55,8 +55,10 @@ int main(int argc, char** argv) {
     p = Pixel(c, root, x, y);
     auto it = seen.begin();
     while (it != seen.end() && it->first != p) ++it;
-    if (it == seen.end()) seen.emplace_back(p, 1);
-    else ++it->second;
+    if (it == seen.end())
+      seen.emplace_back(p, 1);
+    else
+      ++it->second;
     if (!announced) {
       std::printf("ready\n");
       std::fflush(stdout);

@@ -39,6 +39,7 @@ class ContentTree {
   QString Path(const QString& relative) const;
   bool Remove(const QString& relative);
   bool Write(const QString& relative, const QByteArray& bytes);
+
  private:
   QTemporaryDir dir_;
   QString previous_;
@@ -58,6 +59,7 @@ class PrivateHome : public QTemporaryDir {
  public:
   PrivateHome();
   ~PrivateHome();
+
  private:
   QByteArray previous_;
 };
@@ -91,6 +93,7 @@ class Tutorial {
   ~Tutorial();
   TApplication& App() { return *app_; }
   DialogRecorder dialogs;
+
  private:
   std::unique_ptr<TApplication> app_;
 };

@@ -19,22 +19,57 @@
 
 namespace records {
 namespace {
-struct Named { TColor color; const char* name; };
+struct Named {
+  TColor color;
+  const char* name;
+};
 // Plain colours first: a system colour is named only by its own value.
 constexpr std::array<Named, 45> kColors{{
-    {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
-    {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
-    {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
-    {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
-    {clCream, "clCream"}, {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"}, {clMedGray, "clMedGray"},
-    {clScrollBar, "clScrollBar"}, {clBackground, "clBackground"}, {clActiveCaption, "clActiveCaption"},
-    {clInactiveCaption, "clInactiveCaption"}, {clMenu, "clMenu"}, {clWindow, "clWindow"},
-    {clWindowFrame, "clWindowFrame"}, {clMenuText, "clMenuText"}, {clWindowText, "clWindowText"},
-    {clCaptionText, "clCaptionText"}, {clActiveBorder, "clActiveBorder"}, {clInactiveBorder, "clInactiveBorder"},
-    {clAppWorkSpace, "clAppWorkSpace"}, {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"},
-    {clBtnFace, "clBtnFace"}, {clBtnShadow, "clBtnShadow"}, {clGrayText, "clGrayText"}, {clBtnText, "clBtnText"},
-    {clInactiveCaptionText, "clInactiveCaptionText"}, {clBtnHighlight, "clBtnHighlight"},
-    {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"}, {clInfoText, "clInfoText"}, {clInfoBk, "clInfoBk"},
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clCream, "clCream"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clMedGray, "clMedGray"},
+    {clScrollBar, "clScrollBar"},
+    {clBackground, "clBackground"},
+    {clActiveCaption, "clActiveCaption"},
+    {clInactiveCaption, "clInactiveCaption"},
+    {clMenu, "clMenu"},
+    {clWindow, "clWindow"},
+    {clWindowFrame, "clWindowFrame"},
+    {clMenuText, "clMenuText"},
+    {clWindowText, "clWindowText"},
+    {clCaptionText, "clCaptionText"},
+    {clActiveBorder, "clActiveBorder"},
+    {clInactiveBorder, "clInactiveBorder"},
+    {clAppWorkSpace, "clAppWorkSpace"},
+    {clHighlight, "clHighlight"},
+    {clHighlightText, "clHighlightText"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnShadow, "clBtnShadow"},
+    {clGrayText, "clGrayText"},
+    {clBtnText, "clBtnText"},
+    {clInactiveCaptionText, "clInactiveCaptionText"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"},
+    {clInfoText, "clInfoText"},
+    {clInfoBk, "clInfoBk"},
 }};
 
 // A colour that only a Qt palette holds, named by the colour it was most likely given: for a
@@ -97,8 +132,8 @@ QString PositionText(const TForm* form) {
 }
 
 bool IsControl(const QWidget* w) {
-  for (const char* kind : {"TPanel", "TLabel", "TImage", "TButton", "TGroupBox", "TRichEdit", "TStringGrid", "TCheckBox",
-                           "TEdit"})
+  for (const char* kind :
+       {"TPanel", "TLabel", "TImage", "TButton", "TGroupBox", "TRichEdit", "TStringGrid", "TCheckBox", "TEdit"})
     if (w->inherits(kind)) return true;
   return false;
 }
@@ -117,7 +152,9 @@ QString Place(const QWidget* w) {
 }
 
 // The text colour a Qt control draws with.
-QString TextColor(const QWidget* w, QPalette::ColorRole role) { return PaletteColorName(w->palette().color(role), true); }
+QString TextColor(const QWidget* w, QPalette::ColorRole role) {
+  return PaletteColorName(w->palette().color(role), true);
+}
 
 QString Flags(const QWidget* w) {
   QString flags;
@@ -180,69 +217,87 @@ QString ControlLine(const QWidget* w) {
   QString body;
   if (const auto* p = qobject_cast<const TPanel*>(w)) {
     body = QStringLiteral(" at %1  caption %2  colour %3  font %4 %5  bevel %6/%7  %8")
-               .arg(Place(w), Quoted(p->Caption()), ColorName(p->Color()), FontText(p->font()), ColorName(p->FontColor()),
-                    Bevel(p->BevelOuter()), Bevel(p->BevelInner()), Align(p->Alignment()));
+               .arg(Place(w), Quoted(p->Caption()), ColorName(p->Color()), FontText(p->font()),
+                    ColorName(p->FontColor()), Bevel(p->BevelOuter()), Bevel(p->BevelInner()), Align(p->Alignment()));
   } else if (const auto* l = qobject_cast<const TLabel*>(w)) {
     const QString size = l->AutoSize() && !l->WordWrap() ? QStringLiteral("auto-size")
                          : l->WordWrap()                 ? QStringLiteral("width %1, word wrap").arg(l->width())
                                                          : QStringLiteral("width %1").arg(l->width());
     body = QStringLiteral(" at %1,%2 %3  caption %4  font %5 %6  %7")
-               .arg(w->x()).arg(w->y())
+               .arg(w->x())
+               .arg(w->y())
                .arg(size, Quoted(l->Caption()), FontText(l->font()), ColorName(l->FontColor()), Align(l->Alignment()));
   } else if (const auto* i = qobject_cast<const TImage*>(w)) {
     body = QStringLiteral(" at %1%2  picture %3")
                .arg(Place(w), ImageFlags(i),
-                    i->Empty() ? QStringLiteral("none")
-                               : WindowsPath(i->PictureSource()) + (i->Animated() ? QStringLiteral(" animated") : QString()));
+                    i->Empty()
+                        ? QStringLiteral("none")
+                        : WindowsPath(i->PictureSource()) + (i->Animated() ? QStringLiteral(" animated") : QString()));
   } else if (const auto* b = qobject_cast<const TButton*>(w)) {
-    body = QStringLiteral(" at %1  caption %2  font %3 %4").arg(Place(w), Quoted(b->text()), FontText(b->font()),
-                                                                TextColor(w, QPalette::ButtonText));
-    if (!b->icon().isNull()) body += QStringLiteral("  glyph %1x%2").arg(b->iconSize().width()).arg(b->iconSize().height());
+    body = QStringLiteral(" at %1  caption %2  font %3 %4")
+               .arg(Place(w), Quoted(b->text()), FontText(b->font()), TextColor(w, QPalette::ButtonText));
+    if (!b->icon().isNull())
+      body += QStringLiteral("  glyph %1x%2").arg(b->iconSize().width()).arg(b->iconSize().height());
     if (const auto* form = qobject_cast<const TForm*>(w->window()); form && form->DefaultButton() == b)
       body += QStringLiteral("  default");
   } else if (const auto* g = qobject_cast<const TGroupBox*>(w)) {
-    body = QStringLiteral(" at %1  caption %2  colour %3  font %4 %5")
-               .arg(Place(w), Quoted(g->Caption()), ColorName(g->Color()), FontText(g->font()), ColorName(g->FontColor()));
+    body =
+        QStringLiteral(" at %1  caption %2  colour %3  font %4 %5")
+            .arg(Place(w), Quoted(g->Caption()), ColorName(g->Color()), FontText(g->font()), ColorName(g->FontColor()));
   } else if (const auto* r = qobject_cast<const TRichEdit*>(w)) {
     const BevelSpec& bevel = r->Bevel();
-    const QString frame = bevel.outer == TBevelCut::bvNone && bevel.inner == TBevelCut::bvNone
-                              ? QStringLiteral("3-D border")
-                              : QStringLiteral("flat bevel %1/%2 width %3").arg(Bevel(bevel.outer), Bevel(bevel.inner)).arg(bevel.width);
-    body = QStringLiteral(" at %1  %2  colour %3  font %4 %5  %6%7%8")
-               .arg(Place(w), r->FileName().isEmpty() ? QStringLiteral("text ") + Quoted(r->toPlainText().left(40))
-                                                      : QStringLiteral("file ") + WindowsPath(r->FileName()),
-                    PaletteColorName(r->palette().color(QPalette::Base), false), FontText(r->font()),
-                    TextColor(w, QPalette::Text), frame,
-                    r->isReadOnly() ? QStringLiteral("  read-only") : QString(),
-                    r->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? QStringLiteral("  vertical scroll bar always")
-                                                                          : QString());
+    const QString frame =
+        bevel.outer == TBevelCut::bvNone && bevel.inner == TBevelCut::bvNone
+            ? QStringLiteral("3-D border")
+            : QStringLiteral("flat bevel %1/%2 width %3").arg(Bevel(bevel.outer), Bevel(bevel.inner)).arg(bevel.width);
+    body =
+        QStringLiteral(" at %1  %2  colour %3  font %4 %5  %6%7%8")
+            .arg(Place(w),
+                 r->FileName().isEmpty() ? QStringLiteral("text ") + Quoted(r->toPlainText().left(40))
+                                         : QStringLiteral("file ") + WindowsPath(r->FileName()),
+                 PaletteColorName(r->palette().color(QPalette::Base), false), FontText(r->font()),
+                 TextColor(w, QPalette::Text), frame, r->isReadOnly() ? QStringLiteral("  read-only") : QString(),
+                 r->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? QStringLiteral("  vertical scroll bar always")
+                                                                       : QString());
   } else if (const auto* s = qobject_cast<const TStringGrid*>(w)) {
     body = QStringLiteral(" at %1  %2 columns x %3 rows, fixed %4 and %5, cells %6x%7, lines %8  colour %9")
-               .arg(Place(w)).arg(s->ColCount()).arg(s->RowCount()).arg(s->FixedCols()).arg(s->FixedRows())
-               .arg(s->DefaultColWidth()).arg(s->DefaultRowHeight()).arg(s->GridLineWidth()).arg(ColorName(s->Color()))
-           + QStringLiteral("  font %1").arg(FontText(s->font()));
+               .arg(Place(w))
+               .arg(s->ColCount())
+               .arg(s->RowCount())
+               .arg(s->FixedCols())
+               .arg(s->FixedRows())
+               .arg(s->DefaultColWidth())
+               .arg(s->DefaultRowHeight())
+               .arg(s->GridLineWidth())
+               .arg(ColorName(s->Color())) +
+           QStringLiteral("  font %1").arg(FontText(s->font()));
   } else if (const auto* c = qobject_cast<const TCheckBox*>(w)) {
-    body = QStringLiteral(" at %1  caption %2  %3  font %4 %5")
-               .arg(Place(w), Quoted(c->Caption()), c->Checked() ? QStringLiteral("ticked") : QStringLiteral("unticked"),
-                    FontText(c->font()), TextColor(w, QPalette::WindowText));
+    body =
+        QStringLiteral(" at %1  caption %2  %3  font %4 %5")
+            .arg(Place(w), Quoted(c->Caption()), c->Checked() ? QStringLiteral("ticked") : QStringLiteral("unticked"),
+                 FontText(c->font()), TextColor(w, QPalette::WindowText));
   } else if (const auto* e = qobject_cast<const TEdit*>(w)) {
     body = QStringLiteral(" at %1  text %2  colour %3  font %4 %5%6")
-               .arg(Place(w), Quoted(e->Text()), ColorName(e->Color()), FontText(e->font()), TextColor(w, QPalette::Text),
-                    e->ReadOnly() ? QStringLiteral("  read-only") : QString());
+               .arg(Place(w), Quoted(e->Text()), ColorName(e->Color()), FontText(e->font()),
+                    TextColor(w, QPalette::Text), e->ReadOnly() ? QStringLiteral("  read-only") : QString());
   }
   return head + body + Flags(w);
 }
 
 QStringList WindowLines(const TForm* form) {
   QStringList lines;
-  lines << QStringLiteral("form %1 %2  caption %3  client %4x%5  border %6  icons %7  colour %8  font %9 %10  position %11")
+  lines << QStringLiteral(
+               "form %1 %2  caption %3  client %4x%5  border %6  icons %7  colour %8  font %9 %10  position %11")
                .arg(form->objectName(), QString::fromLatin1(form->metaObject()->className()), Quoted(form->Caption()))
-               .arg(form->ClientSize().width()).arg(form->ClientSize().height())
+               .arg(form->ClientSize().width())
+               .arg(form->ClientSize().height())
                .arg(BorderName(form->BorderStyle()), IconsText(form->BorderIcons()), ColorName(form->Color()),
                     FontText(form->font()), TextColor(form, QPalette::WindowText), PositionText(form))
         << (form->Visible() ? QStringLiteral("visible") : QStringLiteral("hidden"));
-  if (const QWidget* active = form->ActiveControl()) lines << QStringLiteral("active control ") + active->objectName();
-  else lines << QStringLiteral("no active control");
+  if (const QWidget* active = form->ActiveControl())
+    lines << QStringLiteral("active control ") + active->objectName();
+  else
+    lines << QStringLiteral("no active control");
 
   std::vector<const QWidget*> controls;
   for (const QWidget* w : form->findChildren<QWidget*>())
@@ -277,8 +332,7 @@ QStringList MenuLines(const TMainMenu* menu) {
   if (!menu) return {QStringLiteral("no menu")};
   for (const auto& item : menu->Items()) {
     lines << QStringLiteral("menu %1 %2%3%4")
-                 .arg(item->Name(), Quoted(item->Caption()),
-                      item->Enabled() ? QString() : QStringLiteral("  disabled"),
+                 .arg(item->Name(), Quoted(item->Caption()), item->Enabled() ? QString() : QStringLiteral("  disabled"),
                       item->Bitmap().isEmpty() ? QString() : QStringLiteral("  bitmap ") + item->Bitmap());
     for (const auto& sub : item->Items())
       lines << QStringLiteral("menu %1/%2 %3%4%5")
@@ -315,17 +369,22 @@ QString LineDiff(const QStringList& a, const QStringList& b) {
   std::vector<std::vector<int>> lcs(std::size_t(n + 1), std::vector<int>(std::size_t(m + 1), 0));
   for (qsizetype i = n - 1; i >= 0; --i)
     for (qsizetype j = m - 1; j >= 0; --j)
-      lcs[std::size_t(i)][std::size_t(j)] = a[i] == b[j] ? lcs[std::size_t(i + 1)][std::size_t(j + 1)] + 1
-                                                         : std::max(lcs[std::size_t(i + 1)][std::size_t(j)],
-                                                                    lcs[std::size_t(i)][std::size_t(j + 1)]);
-  struct Row { char kind; QString text; qsizetype line; };
+      lcs[std::size_t(i)][std::size_t(j)] =
+          a[i] == b[j] ? lcs[std::size_t(i + 1)][std::size_t(j + 1)] + 1
+                       : std::max(lcs[std::size_t(i + 1)][std::size_t(j)], lcs[std::size_t(i)][std::size_t(j + 1)]);
+  struct Row {
+    char kind;
+    QString text;
+    qsizetype line;
+  };
   std::vector<Row> rows;
   qsizetype i = 0, j = 0;
   while (i < n || j < m) {
     if (i < n && j < m && a[i] == b[j]) {
       rows.push_back({' ', b[j], j + 1});
       ++i, ++j;
-    } else if (i < n && (j == m || lcs[std::size_t(i + 1)][std::size_t(j)] >= lcs[std::size_t(i)][std::size_t(j + 1)])) {
+    } else if (i < n &&
+               (j == m || lcs[std::size_t(i + 1)][std::size_t(j)] >= lcs[std::size_t(i)][std::size_t(j + 1)])) {
       rows.push_back({'-', a[i], i + 1});
       ++i;
     } else {

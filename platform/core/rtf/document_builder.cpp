@@ -17,114 +17,102 @@ namespace {
 
 // Keeps out what QTextDocument treats as structure or cannot hold: C0 controls but tab,
 // paragraph separators, frame markers, object replacement characters, lone surrogates.
-void Sanitize(QString& s, RtfWork& work)
-{
-    QChar* d = s.data();
-    const qsizetype n = s.size();
-    work.scanned += n;
-    qsizetype w = 0;
-    for (qsizetype r = 0; r < n; ++r) {
-        char16_t c = d[r].unicode();
-        if (c < 0x20 && c != '\t')
-            continue;
-        if (c == 0xFDD0 || c == 0xFDD1)
-            continue;
-        if (c == 0x2029)
-            c = 0x2028;
-        else if (c == 0xFFFC)
-            c = 0xFFFD;
-        else if (QChar::isHighSurrogate(c)) {
-            if (r + 1 < n && d[r + 1].isLowSurrogate()) {
-                d[w++] = QChar(c);
-                d[w++] = d[++r];
-                continue;
-            }
-            c = 0xFFFD;
-        } else if (QChar::isLowSurrogate(c)) {
-            c = 0xFFFD;
-        }
+void Sanitize(QString& s, RtfWork& work) {
+  QChar* d = s.data();
+  const qsizetype n = s.size();
+  work.scanned += n;
+  qsizetype w = 0;
+  for (qsizetype r = 0; r < n; ++r) {
+    char16_t c = d[r].unicode();
+    if (c < 0x20 && c != '\t') continue;
+    if (c == 0xFDD0 || c == 0xFDD1) continue;
+    if (c == 0x2029)
+      c = 0x2028;
+    else if (c == 0xFFFC)
+      c = 0xFFFD;
+    else if (QChar::isHighSurrogate(c)) {
+      if (r + 1 < n && d[r + 1].isLowSurrogate()) {
         d[w++] = QChar(c);
+        d[w++] = d[++r];
+        continue;
+      }
+      c = 0xFFFD;
+    } else if (QChar::isLowSurrogate(c)) {
+      c = 0xFFFD;
     }
-    s.resize(w);
+    d[w++] = QChar(c);
+  }
+  s.resize(w);
 }
 
 }  // namespace
 
 namespace {
 
-void SetFamilies(QTextCharFormat& f, const QStringList& families)
-{
-    f.setFontFamilies(families);
-    SetDistinctHash(f, families.join(QLatin1Char('\n')));
+void SetFamilies(QTextCharFormat& f, const QStringList& families) {
+  f.setFontFamilies(families);
+  SetDistinctHash(f, families.join(QLatin1Char('\n')));
 }
 
 }  // namespace
 
 // ---- formats
 
-QTextBlockFormat Formats::block(const ParaState& ps)
-{
-    // paragraphs alternate between a handful of formats too, a table's cells and the text around them
-    if (const auto it = blocks_.constFind(ps); it != blocks_.cend())
-        return *it;
-    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
-    QTextBlockFormat f;
-    f.setAlignment(kAlign[ps.align & 3]);
-    // twips to pixels at 96 dpi
-    f.setLeftMargin(ps.left / 15.0);
-    f.setRightMargin(ps.right / 15.0);
-    f.setTextIndent(ps.first / 15.0);
-    f.setTopMargin(ps.before / 15.0);
-    f.setBottomMargin(ps.after / 15.0);
-    ++work_.blockFormats;
-    if (blocks_.size() >= kCacheSize)
-        blocks_.clear();
-    blocks_.insert(ps, f);
-    return f;
+QTextBlockFormat Formats::block(const ParaState& ps) {
+  // paragraphs alternate between a handful of formats too, a table's cells and the text around them
+  if (const auto it = blocks_.constFind(ps); it != blocks_.cend()) return *it;
+  static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+  QTextBlockFormat f;
+  f.setAlignment(kAlign[ps.align & 3]);
+  // twips to pixels at 96 dpi
+  f.setLeftMargin(ps.left / 15.0);
+  f.setRightMargin(ps.right / 15.0);
+  f.setTextIndent(ps.first / 15.0);
+  f.setTopMargin(ps.before / 15.0);
+  f.setBottomMargin(ps.after / 15.0);
+  ++work_.blockFormats;
+  if (blocks_.size() >= kCacheSize) blocks_.clear();
+  blocks_.insert(ps, f);
+  return f;
 }
 
-QTextCharFormat Formats::character(const CharState& cs)
-{
-    // documents alternate between a handful of formats; rebuilding each is the costly part
-    if (generation_ != tables_.generation) {
-        chars_.clear();
-        generation_ = tables_.generation;
-    }
-    if (const auto it = chars_.constFind(cs); it != chars_.cend())
-        return *it;
-    QTextCharFormat f;
-    if (const RtfFace* face = tables_.fonts.face(cs.font >= 0 ? cs.font : tables_.deff, tables_.codePage)) {
-        SetFamilies(f, face->families);
-        f.setFontStretch(face->stretch);
-    } else {
-        SetFamilies(f, defaultFamilies_);
-    }
-    f.setFontPointSize(cs.halfPoints / 2.0);
-    f.setFontWeight(cs.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(cs.italic);
-    f.setUnderlineStyle(QTextCharFormat::UnderlineStyle(cs.underline));
-    f.setFontStrikeOut(cs.strike);
-    if (const QColor c = tables_.colors.at(cs.fg); c.isValid())
-        f.setForeground(c);
-    if (const QColor c = tables_.colors.at(cs.bg); c.isValid())
-        f.setBackground(c);
-    if (cs.vertical == 1)
-        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    else if (cs.vertical == 2)
-        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (cs.caps == 1)
-        f.setFontCapitalization(QFont::AllUppercase);
-    else if (cs.caps == 2)
-        f.setFontCapitalization(QFont::SmallCaps);
-    if (cs.link >= 0 && cs.link < qsizetype(tables_.links.size())) {
-        f.setAnchor(true);
-        f.setAnchorHref(tables_.links[size_t(cs.link)]);
-    }
-    ++work_.charFormats;
-    if (chars_.size() >= kCacheSize)
-        chars_.clear();
-    chars_.insert(cs, f);
-    return f;
+QTextCharFormat Formats::character(const CharState& cs) {
+  // documents alternate between a handful of formats; rebuilding each is the costly part
+  if (generation_ != tables_.generation) {
+    chars_.clear();
+    generation_ = tables_.generation;
+  }
+  if (const auto it = chars_.constFind(cs); it != chars_.cend()) return *it;
+  QTextCharFormat f;
+  if (const RtfFace* face = tables_.fonts.face(cs.font >= 0 ? cs.font : tables_.deff, tables_.codePage)) {
+    SetFamilies(f, face->families);
+    f.setFontStretch(face->stretch);
+  } else {
+    SetFamilies(f, defaultFamilies_);
+  }
+  f.setFontPointSize(cs.halfPoints / 2.0);
+  f.setFontWeight(cs.bold ? QFont::Bold : QFont::Normal);
+  f.setFontItalic(cs.italic);
+  f.setUnderlineStyle(QTextCharFormat::UnderlineStyle(cs.underline));
+  f.setFontStrikeOut(cs.strike);
+  if (const QColor c = tables_.colors.at(cs.fg); c.isValid()) f.setForeground(c);
+  if (const QColor c = tables_.colors.at(cs.bg); c.isValid()) f.setBackground(c);
+  if (cs.vertical == 1)
+    f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+  else if (cs.vertical == 2)
+    f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+  if (cs.caps == 1)
+    f.setFontCapitalization(QFont::AllUppercase);
+  else if (cs.caps == 2)
+    f.setFontCapitalization(QFont::SmallCaps);
+  if (cs.link >= 0 && cs.link < qsizetype(tables_.links.size())) {
+    f.setAnchor(true);
+    f.setAnchorHref(tables_.links[size_t(cs.link)]);
+  }
+  ++work_.charFormats;
+  if (chars_.size() >= kCacheSize) chars_.clear();
+  chars_.insert(cs, f);
+  return f;
 }
 
 // ---- the document
@@ -132,278 +120,240 @@ QTextCharFormat Formats::character(const CharState& cs)
 namespace {
 
 // The width the text is laid out in, when the document has one; 0 for none.
-qreal TextWidth(const QTextDocument& doc)
-{
-    return doc.textWidth() > 0 ? std::max<qreal>(1, doc.textWidth() - 2 * doc.documentMargin()) : 0;
+qreal TextWidth(const QTextDocument& doc) {
+  return doc.textWidth() > 0 ? std::max<qreal>(1, doc.textWidth() - 2 * doc.documentMargin()) : 0;
 }
 
 }  // namespace
 
-DocumentBuilder::DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies,
-                                 RtfWork& work)
-    : doc_(doc), work_(work), textWidth_(TextWidth(doc)), cur_(&doc), docOut_(cur_, tables.colors, textWidth_, work),
-      formats_(tables, std::move(defaultFamilies), work)
-{
-}
+DocumentBuilder::DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies, RtfWork& work)
+    : doc_(doc),
+      work_(work),
+      textWidth_(TextWidth(doc)),
+      cur_(&doc),
+      docOut_(cur_, tables.colors, textWidth_, work),
+      formats_(tables, std::move(defaultFamilies), work) {}
 
 DocumentBuilder::~DocumentBuilder() = default;
 
-void DocumentBuilder::begin()
-{
-    // Cleared inside the edit block, the document sees one change from empty to whole, as
-    // with setHtml; its layout then lays out what is shown first and the rest when idle,
-    // where a change that also touched the old content is laid out all at once.
-    cur_.beginEditBlock();
-    doc_.clear();
+void DocumentBuilder::begin() {
+  // Cleared inside the edit block, the document sees one change from empty to whole, as
+  // with setHtml; its layout then lays out what is shown first and the rest when idle,
+  // where a change that also touched the old content is laid out all at once.
+  cur_.beginEditBlock();
+  doc_.clear();
 }
 
-void DocumentBuilder::end()
-{
-    cur_.endEditBlock();
-}
+void DocumentBuilder::end() { cur_.endEditBlock(); }
 
-void DocumentBuilder::text(const Group& g, const unsigned char* s, qsizetype len, int cp)
-{
-    enterDepth(g, g.para.tableDepth());
-    work_.scanned += len;
-    qsizetype i = 0;
-    while (i < len) {
-        qsizetype j = i;
-        while (j < len && s[j] >= 0x20)
-            ++j;
-        if (j > i)
-            appendBytes(g, s + i, j - i, cp);
-        if (j < len) {
-            if (s[j] == '\t')
-                character(g, '\t');
-            ++j;  // other C0 bytes, NUL included, carry no text
-        }
-        i = j;
+void DocumentBuilder::text(const Group& g, const unsigned char* s, qsizetype len, int cp) {
+  enterDepth(g, g.para.tableDepth());
+  work_.scanned += len;
+  qsizetype i = 0;
+  while (i < len) {
+    qsizetype j = i;
+    while (j < len && s[j] >= 0x20) ++j;
+    if (j > i) appendBytes(g, s + i, j - i, cp);
+    if (j < len) {
+      if (s[j] == '\t') character(g, '\t');
+      ++j;  // other C0 bytes, NUL included, carry no text
     }
+    i = j;
+  }
 }
 
 // ---- tables: each cell's text is recorded until its table is whole
 
-void DocumentBuilder::enterDepth(const Group& g, int depth)
-{
-    depth = std::clamp(depth, 0, kMaxTableDepth);
-    while (tableDepth() > depth)
-        closeTable(g);
-    while (tableDepth() < depth)
-        openTable(g);
+void DocumentBuilder::enterDepth(const Group& g, int depth) {
+  depth = std::clamp(depth, 0, kMaxTableDepth);
+  while (tableDepth() > depth) closeTable(g);
+  while (tableDepth() < depth) openTable(g);
 }
 
-void DocumentBuilder::openTable(const Group& g)
-{
-    flushRun(g);
-    pendingCells_ = 0;
-    auto table = std::make_unique<OpenTable>();
-    table->outer = block_;
-    block_ = BlockState{};
-    out_ = &table->cell;
-    open_.push_back(std::move(table));
+void DocumentBuilder::openTable(const Group& g) {
+  flushRun(g);
+  pendingCells_ = 0;
+  auto table = std::make_unique<OpenTable>();
+  table->outer = block_;
+  block_ = BlockState{};
+  out_ = &table->cell;
+  open_.push_back(std::move(table));
 }
 
-void DocumentBuilder::closeTable(const Group& g)
-{
-    flushRun(g);
-    pendingCells_ = 0;
-    std::unique_ptr<OpenTable> table = std::move(open_.back());
-    open_.pop_back();
-    out_ = open_.empty() ? static_cast<Output*>(&docOut_) : &open_.back()->cell;
-    // a cell without its cell end and a row without its row end are written flat
-    if (table->cell.hasContent())
-        table->row.cells.push_back(std::move(table->cell));
-    if (!table->row.cells.empty())
-        table->model->rows.push_back(std::move(table->row));
-    block_ = table->outer;
-    if (table->model->rows.empty())
-        return;
-    out_->insertTable(std::move(table->model), !block_.pendingPar && !block_.hasText);
-    block_ = BlockState{};  // an empty block after the table
+void DocumentBuilder::closeTable(const Group& g) {
+  flushRun(g);
+  pendingCells_ = 0;
+  std::unique_ptr<OpenTable> table = std::move(open_.back());
+  open_.pop_back();
+  out_ = open_.empty() ? static_cast<Output*>(&docOut_) : &open_.back()->cell;
+  // a cell without its cell end and a row without its row end are written flat
+  if (table->cell.hasContent()) table->row.cells.push_back(std::move(table->cell));
+  if (!table->row.cells.empty()) table->model->rows.push_back(std::move(table->row));
+  block_ = table->outer;
+  if (table->model->rows.empty()) return;
+  out_->insertTable(std::move(table->model), !block_.pendingPar && !block_.hasText);
+  block_ = BlockState{};  // an empty block after the table
 }
 
-void DocumentBuilder::cell(const Group& g, int depth)
-{
-    if (depth <= 0) {
-        enterDepth(g, 0);
-        ++pendingCells_;  // a tab between cells, but none after the last one of a row
-        return;
-    }
-    enterDepth(g, depth);
-    endParagraph(g);
-    OpenTable& table = *open_.back();
-    table.row.cells.push_back(std::move(table.cell));
-    table.cell = Recording{};
-    block_ = BlockState{};
+void DocumentBuilder::cell(const Group& g, int depth) {
+  if (depth <= 0) {
+    enterDepth(g, 0);
+    ++pendingCells_;  // a tab between cells, but none after the last one of a row
+    return;
+  }
+  enterDepth(g, depth);
+  endParagraph(g);
+  OpenTable& table = *open_.back();
+  table.row.cells.push_back(std::move(table.cell));
+  table.cell = Recording{};
+  block_ = BlockState{};
 }
 
-void DocumentBuilder::row(const Group& g, int depth, const RowDef& def)
-{
-    if (depth <= 0) {
-        paragraph(g);
-        return;
-    }
-    if (tableDepth() < depth)
-        return;  // no table at that depth holds a cell to end
-    enterDepth(g, depth);
-    flushRun(g);
-    OpenTable& table = *open_.back();
-    // Text after the last cell end is one more cell; the properties of the paragraph that ends
-    // the row restyle nothing.
-    if (table.cell.hasContent())
-        table.row.cells.push_back(std::move(table.cell));
-    table.cell = Recording{};
-    block_ = BlockState{};
-    if (table.row.cells.empty())
-        return;
-    TableRow& row = table.row;
-    row.def = def.forCells(row.cells.size());
-    row.ended = true;
-    table.model->rows.push_back(std::move(row));
-    table.row = TableRow{};
+void DocumentBuilder::row(const Group& g, int depth, const RowDef& def) {
+  if (depth <= 0) {
+    paragraph(g);
+    return;
+  }
+  if (tableDepth() < depth) return;  // no table at that depth holds a cell to end
+  enterDepth(g, depth);
+  flushRun(g);
+  OpenTable& table = *open_.back();
+  // Text after the last cell end is one more cell; the properties of the paragraph that ends
+  // the row restyle nothing.
+  if (table.cell.hasContent()) table.row.cells.push_back(std::move(table.cell));
+  table.cell = Recording{};
+  block_ = BlockState{};
+  if (table.row.cells.empty()) return;
+  TableRow& row = table.row;
+  row.def = def.forCells(row.cells.size());
+  row.ended = true;
+  table.model->rows.push_back(std::move(row));
+  table.row = TableRow{};
 }
 
 // ---- runs: characters of one format gathered for a single insertText
 
-void DocumentBuilder::prepareRun(const Group& g)
-{
-    if (chDirty_) {
-        const CharState& cs = g.ch;
-        if (!runValid_ || !(cs == runCh_)) {
-            flushRun(g);
-            runCh_ = cs;
-            runValid_ = true;
-        }
-        chDirty_ = false;
+void DocumentBuilder::prepareRun(const Group& g) {
+  if (chDirty_) {
+    const CharState& cs = g.ch;
+    if (!runValid_ || !(cs == runCh_)) {
+      flushRun(g);
+      runCh_ = cs;
+      runValid_ = true;
     }
-    if (pendingCells_ > 0) {
-        decodeBytes();
-        work_.scanned += pendingCells_;
-        runText_.append(QString(pendingCells_, QLatin1Char('\t')));
-        pendingCells_ = 0;
-    }
+    chDirty_ = false;
+  }
+  if (pendingCells_ > 0) {
+    decodeBytes();
+    work_.scanned += pendingCells_;
+    runText_.append(QString(pendingCells_, QLatin1Char('\t')));
+    pendingCells_ = 0;
+  }
 }
 
 // Bytes of one code page stay together until decoded, so that a double-byte character
 // written as two \'xx, or as \'xx and a plain character, is decoded whole.
-void DocumentBuilder::appendBytes(const Group& g, const unsigned char* s, qsizetype len, int cp)
-{
-    prepareRun(g);
-    if (!runBytes_.isEmpty() && cp != runBytesCp_)
-        decodeBytes();
-    runBytesCp_ = cp;
-    work_.scanned += len;
-    runBytes_.append(reinterpret_cast<const char*>(s), len);
+void DocumentBuilder::appendBytes(const Group& g, const unsigned char* s, qsizetype len, int cp) {
+  prepareRun(g);
+  if (!runBytes_.isEmpty() && cp != runBytesCp_) decodeBytes();
+  runBytesCp_ = cp;
+  work_.scanned += len;
+  runBytes_.append(reinterpret_cast<const char*>(s), len);
 }
 
-void DocumentBuilder::character(const Group& g, char32_t c)
-{
-    enterDepth(g, g.para.tableDepth());
-    prepareRun(g);
-    decodeBytes();
-    ++work_.scanned;
-    if (c > 0xFFFF) {
-        runText_.append(QChar(QChar::highSurrogate(c)));
-        runText_.append(QChar(QChar::lowSurrogate(c)));
-    } else {
-        runText_.append(QChar(char16_t(c)));
-    }
+void DocumentBuilder::character(const Group& g, char32_t c) {
+  enterDepth(g, g.para.tableDepth());
+  prepareRun(g);
+  decodeBytes();
+  ++work_.scanned;
+  if (c > 0xFFFF) {
+    runText_.append(QChar(QChar::highSurrogate(c)));
+    runText_.append(QChar(QChar::lowSurrogate(c)));
+  } else {
+    runText_.append(QChar(char16_t(c)));
+  }
 }
 
-void DocumentBuilder::decodeBytes()
-{
-    if (runBytes_.isEmpty())
-        return;
-    work_.scanned += runBytes_.size();
-    runText_.append(DecodeCodePage(runBytesCp_, runBytes_));
-    runBytes_.resize(0);
+void DocumentBuilder::decodeBytes() {
+  if (runBytes_.isEmpty()) return;
+  work_.scanned += runBytes_.size();
+  runText_.append(DecodeCodePage(runBytesCp_, runBytes_));
+  runBytes_.resize(0);
 }
 
-void DocumentBuilder::flushRun(const Group& g)
-{
-    decodeBytes();
-    if (runText_.isEmpty())
-        return;
-    Sanitize(runText_, work_);
-    if (!runText_.isEmpty()) {
-        ensureBlock(g);
-        applyBlockFormat(g);
-        out_->insertText(runText_, formats_.character(runCh_));
-        block_.hasText = true;
-    }
-    runText_.resize(0);
+void DocumentBuilder::flushRun(const Group& g) {
+  decodeBytes();
+  if (runText_.isEmpty()) return;
+  Sanitize(runText_, work_);
+  if (!runText_.isEmpty()) {
+    ensureBlock(g);
+    applyBlockFormat(g);
+    out_->insertText(runText_, formats_.character(runCh_));
+    block_.hasText = true;
+  }
+  runText_.resize(0);
 }
 
 // ---- paragraphs: a \par opens its block lazily, so a final \par adds no empty line
 
-void DocumentBuilder::ensureBlock(const Group& g)
-{
-    if (!block_.pendingPar)
-        return;
-    // one call, formats included: cheaper than formatting the block afterwards
-    out_->insertBlock(formats_.block(g.para), formats_.character(g.ch));
-    block_.pendingPar = false;
-    block_.para = g.para;
-    block_.formatted = true;
-    block_.ch = g.ch;
-    block_.chValid = true;
-    block_.hasText = false;
+void DocumentBuilder::ensureBlock(const Group& g) {
+  if (!block_.pendingPar) return;
+  // one call, formats included: cheaper than formatting the block afterwards
+  out_->insertBlock(formats_.block(g.para), formats_.character(g.ch));
+  block_.pendingPar = false;
+  block_.para = g.para;
+  block_.formatted = true;
+  block_.ch = g.ch;
+  block_.chValid = true;
+  block_.hasText = false;
 }
 
-void DocumentBuilder::applyBlockFormat(const Group& g)
-{
-    const ParaState& ps = g.para;
-    if (block_.formatted && ps == block_.para)
-        return;
-    out_->setBlockFormat(formats_.block(ps));
-    block_.para = ps;
-    block_.formatted = true;
+void DocumentBuilder::applyBlockFormat(const Group& g) {
+  const ParaState& ps = g.para;
+  if (block_.formatted && ps == block_.para) return;
+  out_->setBlockFormat(formats_.block(ps));
+  block_.para = ps;
+  block_.formatted = true;
 }
 
 // The properties in force at the end of a paragraph are the paragraph's.
-void DocumentBuilder::endParagraph(const Group& g)
-{
-    flushRun(g);
-    pendingCells_ = 0;
-    ensureBlock(g);
-    applyBlockFormat(g);
-    if (!block_.hasText && (!block_.chValid || !(block_.ch == g.ch))) {
-        out_->setBlockCharFormat(formats_.character(g.ch));  // empty lines keep their height
-        block_.ch = g.ch;
-        block_.chValid = true;
-    }
+void DocumentBuilder::endParagraph(const Group& g) {
+  flushRun(g);
+  pendingCells_ = 0;
+  ensureBlock(g);
+  applyBlockFormat(g);
+  if (!block_.hasText && (!block_.chValid || !(block_.ch == g.ch))) {
+    out_->setBlockCharFormat(formats_.character(g.ch));  // empty lines keep their height
+    block_.ch = g.ch;
+    block_.chValid = true;
+  }
 }
 
-void DocumentBuilder::paragraph(const Group& g)
-{
-    enterDepth(g, g.para.tableDepth());
-    endParagraph(g);
-    block_.pendingPar = true;
+void DocumentBuilder::paragraph(const Group& g) {
+  enterDepth(g, g.para.tableDepth());
+  endParagraph(g);
+  block_.pendingPar = true;
 }
 
-void DocumentBuilder::finish(const Group& g)
-{
-    enterDepth(g, 0);
-    flushRun(g);
-    if (!block_.pendingPar && block_.hasText)
-        applyBlockFormat(g);
+void DocumentBuilder::finish(const Group& g) {
+  enterDepth(g, 0);
+  flushRun(g);
+  if (!block_.pendingPar && block_.hasText) applyBlockFormat(g);
 }
 
-void DocumentBuilder::image(const Group& g, const QImage& image, double width, double height)
-{
-    enterDepth(g, g.para.tableDepth());
-    const QString name = QStringLiteral("rtfimage:%1").arg(++imageCount_);
-    doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
-    QTextImageFormat format;
-    format.setName(name);
-    format.setWidth(std::clamp(width, 1.0, 16384.0));
-    format.setHeight(std::clamp(height, 1.0, 16384.0));
-    flushRun(g);
-    ensureBlock(g);
-    applyBlockFormat(g);
-    out_->insertImage(format);
-    block_.hasText = true;
+void DocumentBuilder::image(const Group& g, const QImage& image, double width, double height) {
+  enterDepth(g, g.para.tableDepth());
+  const QString name = QStringLiteral("rtfimage:%1").arg(++imageCount_);
+  doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+  QTextImageFormat format;
+  format.setName(name);
+  format.setWidth(std::clamp(width, 1.0, 16384.0));
+  format.setHeight(std::clamp(height, 1.0, 16384.0));
+  flushRun(g);
+  ensureBlock(g);
+  applyBlockFormat(g);
+  out_->insertImage(format);
+  block_.hasText = true;
 }
 
 }  // namespace kp::rtf

@@ -9,24 +9,22 @@
 namespace kp::rtf {
 
 class FieldReader {
-public:
-    void begin() { instruction_.clear(); }
+ public:
+  void begin() { instruction_.clear(); }
 
-    void append(const QString& text)
-    {
-        if (instruction_.size() < kMaxFieldInst)
-            instruction_ += text.left(kMaxFieldInst);
-    }
+  void append(const QString& text) {
+    if (instruction_.size() < kMaxFieldInst) instruction_ += text.left(kMaxFieldInst);
+  }
 
-    bool full() const { return instruction_.size() >= kMaxFieldInst; }
+  bool full() const { return instruction_.size() >= kMaxFieldInst; }
 
-    // The link the result stands for, or empty when the field is no hyperlink.
-    QString target() const { return HyperlinkTarget(instruction_); }
+  // The link the result stands for, or empty when the field is no hyperlink.
+  QString target() const { return HyperlinkTarget(instruction_); }
 
-private:
-    static QString HyperlinkTarget(const QString& instruction);
+ private:
+  static QString HyperlinkTarget(const QString& instruction);
 
-    QString instruction_;
+  QString instruction_;
 };
 
 }  // namespace kp::rtf

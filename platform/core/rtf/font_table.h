@@ -13,44 +13,44 @@ namespace kp::rtf {
 
 // How to draw a font's runs.
 struct RtfFace {
-    QStringList families;
-    int stretch = 100;
+  QStringList families;
+  int stretch = 100;
 };
 
 class FontTable {
-public:
-    // Each returns true when what the table tells about its fonts has changed.
-    bool word(Kw kw, const Param& param);
+ public:
+  // Each returns true when what the table tells about its fonts has changed.
+  bool word(Kw kw, const Param& param);
 
-    void begin() { hasCurrent_ = false; }
+  void begin() { hasCurrent_ = false; }
 
-    // The font's name, or with `alt` its {\*\fname}; both end at ';'.
-    bool text(const unsigned char* s, qsizetype len, bool alt);
+  // The font's name, or with `alt` its {\*\fname}; both end at ';'.
+  bool text(const unsigned char* s, qsizetype len, bool alt);
 
-    // Code page of the font's text: its \cpg, else its charset's page, else the document's.
-    int codePage(int index, int docCp) const;
+  // Code page of the font's text: its \cpg, else its charset's page, else the document's.
+  int codePage(int index, int docCp) const;
 
-    // How to draw the font's runs, or null when the table names none or the font is one too many.
-    const RtfFace* face(int index, int docCp);
+  // How to draw the font's runs, or null when the table names none or the font is one too many.
+  const RtfFace* face(int index, int docCp);
 
-private:
-    struct Entry {
-        QByteArray name;
-        QByteArray alt;  // {\*\fname}: the real face behind names like "Arial CYR"
-        bool nameDone = false;
-        bool altDone = false;
-        int charset = -1;
-        int cpg = 0;
-        RtfFace face;
-        bool faceValid = false;
-        bool drawn = true;  // among the first kRtfMaxFaces of the table: each face is one more font the view looks for
-    };
+ private:
+  struct Entry {
+    QByteArray name;
+    QByteArray alt;  // {\*\fname}: the real face behind names like "Arial CYR"
+    bool nameDone = false;
+    bool altDone = false;
+    int charset = -1;
+    int cpg = 0;
+    RtfFace face;
+    bool faceValid = false;
+    bool drawn = true;  // among the first kRtfMaxFaces of the table: each face is one more font the view looks for
+  };
 
-    static int EntryCodePage(const Entry& font, int docCp);
+  static int EntryCodePage(const Entry& font, int docCp);
 
-    QHash<int, Entry> fonts_;
-    int current_ = 0;
-    bool hasCurrent_ = false;
+  QHash<int, Entry> fonts_;
+  int current_ = 0;
+  bool hasCurrent_ = false;
 };
 
 }  // namespace kp::rtf

@@ -17,10 +17,7 @@ constexpr Kind kKindOf[] = {
 #include "keywords.def"
 };
 
-constexpr Keyword Also(std::string_view name, Kw kw)
-{
-    return {name, kKindOf[size_t(kw)], kw};
-}
+constexpr Keyword Also(std::string_view name, Kw kw) { return {name, kKindOf[size_t(kw)], kw}; }
 
 constexpr Keyword kWords[] = {
 #define RTF_DESTINATION(word, kw) Keyword{#word, Kind::Destination, Kw::kw},
@@ -35,23 +32,21 @@ constexpr Keyword kWords[] = {
 
 // Sorted by name (byte order) for binary search.
 constexpr auto kKeywords = [] {
-    std::array<Keyword, std::size(kWords)> table{};
-    std::ranges::copy(kWords, table.begin());
-    std::ranges::sort(table, {}, &Keyword::name);
-    return table;
+  std::array<Keyword, std::size(kWords)> table{};
+  std::ranges::copy(kWords, table.begin());
+  std::ranges::sort(table, {}, &Keyword::name);
+  return table;
 }();
 
-static_assert(std::ranges::adjacent_find(kKeywords, {}, &Keyword::name) == kKeywords.end(),
-              "a word is listed twice");
+static_assert(std::ranges::adjacent_find(kKeywords, {}, &Keyword::name) == kKeywords.end(), "a word is listed twice");
 static_assert(std::ranges::all_of(kKeywords, [](const Keyword& k) { return k.kw != Kw::Unknown; }));
 static_assert(std::ranges::all_of(kKeywords, [](const Keyword& k) { return (k.kind == Kind::Symbol) == (k.ch != 0); }));
 
 }  // namespace
 
-const Keyword* FindKeyword(std::string_view name)
-{
-    const auto* it = std::ranges::lower_bound(kKeywords, name, {}, &Keyword::name);
-    return (it != kKeywords.end() && it->name == name) ? it : nullptr;
+const Keyword* FindKeyword(std::string_view name) {
+  const auto* it = std::ranges::lower_bound(kKeywords, name, {}, &Keyword::name);
+  return (it != kKeywords.end() && it->name == name) ? it : nullptr;
 }
 
 }  // namespace kp::rtf

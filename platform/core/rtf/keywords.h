@@ -23,10 +23,10 @@ enum class Kw : uint8_t {
 };
 
 struct Keyword {
-    std::string_view name;
-    Kind kind;
-    Kw kw;
-    char16_t ch = 0;  // of a symbol
+  std::string_view name;
+  Kind kind;
+  Kw kw;
+  char16_t ch = 0;  // of a symbol
 };
 
 // The word of that name, or null for a word the reader does not know.

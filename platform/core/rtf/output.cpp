@@ -7,47 +7,40 @@
 
 namespace kp::rtf {
 
-void SetDistinctHash(QTextFormat& format, const QString& key)
-{
-    format.setProperty(QTextFormat::UserProperty + 1, key);
+void SetDistinctHash(QTextFormat& format, const QString& key) {
+  format.setProperty(QTextFormat::UserProperty + 1, key);
 }
 
 // ---- the document
 
-void CursorOutput::insertText(const QString& text, const QTextCharFormat& format)
-{
-    ++work_.pieces;
-    work_.scanned += text.size();
-    cursor_.insertText(text, format);
+void CursorOutput::insertText(const QString& text, const QTextCharFormat& format) {
+  ++work_.pieces;
+  work_.scanned += text.size();
+  cursor_.insertText(text, format);
 }
 
-void CursorOutput::insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars)
-{
-    ++work_.blocks;
-    cursor_.insertBlock(block, chars);
+void CursorOutput::insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) {
+  ++work_.blocks;
+  cursor_.insertBlock(block, chars);
 }
 
-void CursorOutput::setBlockFormat(const QTextBlockFormat& format)
-{
-    ++work_.blocks;
-    cursor_.setBlockFormat(format);
+void CursorOutput::setBlockFormat(const QTextBlockFormat& format) {
+  ++work_.blocks;
+  cursor_.setBlockFormat(format);
 }
 
-void CursorOutput::setBlockCharFormat(const QTextCharFormat& format)
-{
-    ++work_.blocks;
-    cursor_.setBlockCharFormat(format);
+void CursorOutput::setBlockCharFormat(const QTextCharFormat& format) {
+  ++work_.blocks;
+  cursor_.setBlockCharFormat(format);
 }
 
-void CursorOutput::insertImage(const QTextImageFormat& format)
-{
-    ++work_.pieces;
-    cursor_.insertImage(format);
+void CursorOutput::insertImage(const QTextImageFormat& format) {
+  ++work_.pieces;
+  cursor_.insertImage(format);
 }
 
-void CursorOutput::insertTable(std::unique_ptr<TableModel> table, bool freshBlock)
-{
-    WriteTable(*table, cursor_, colors_, maxWidth_, freshBlock, work_);
+void CursorOutput::insertTable(std::unique_ptr<TableModel> table, bool freshBlock) {
+  WriteTable(*table, cursor_, colors_, maxWidth_, freshBlock, work_);
 }
 
 // ---- a recording
@@ -57,65 +50,46 @@ Recording::Recording(Recording&&) noexcept = default;
 Recording& Recording::operator=(Recording&&) noexcept = default;
 Recording::~Recording() = default;
 
-void Recording::insertText(const QString& text, const QTextCharFormat& format)
-{
-    items_.push_back({.op = Op::Text, .text = text, .first = format});
-    hasContent_ = true;
+void Recording::insertText(const QString& text, const QTextCharFormat& format) {
+  items_.push_back({.op = Op::Text, .text = text, .first = format});
+  hasContent_ = true;
 }
 
-void Recording::insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars)
-{
-    items_.push_back({.op = Op::Block, .first = block, .second = chars});
-    hasContent_ = true;
+void Recording::insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) {
+  items_.push_back({.op = Op::Block, .first = block, .second = chars});
+  hasContent_ = true;
 }
 
-void Recording::setBlockFormat(const QTextBlockFormat& format)
-{
-    items_.push_back({.op = Op::BlockFormat, .first = format});
+void Recording::setBlockFormat(const QTextBlockFormat& format) {
+  items_.push_back({.op = Op::BlockFormat, .first = format});
 }
 
-void Recording::setBlockCharFormat(const QTextCharFormat& format)
-{
-    items_.push_back({.op = Op::BlockCharFormat, .first = format});
+void Recording::setBlockCharFormat(const QTextCharFormat& format) {
+  items_.push_back({.op = Op::BlockCharFormat, .first = format});
 }
 
-void Recording::insertImage(const QTextImageFormat& format)
-{
-    items_.push_back({.op = Op::Image, .first = format});
-    hasContent_ = true;
+void Recording::insertImage(const QTextImageFormat& format) {
+  items_.push_back({.op = Op::Image, .first = format});
+  hasContent_ = true;
 }
 
-void Recording::insertTable(std::unique_ptr<TableModel> table, bool freshBlock)
-{
-    items_.push_back({.op = Op::Table, .freshBlock = freshBlock, .table = std::move(table)});
-    hasContent_ = true;
+void Recording::insertTable(std::unique_ptr<TableModel> table, bool freshBlock) {
+  items_.push_back({.op = Op::Table, .freshBlock = freshBlock, .table = std::move(table)});
+  hasContent_ = true;
 }
 
-void Recording::replay(Output& out)
-{
-    for (Item& item : items_) {
-        switch (item.op) {
-        case Op::Text:
-            out.insertText(item.text, item.first.toCharFormat());
-            break;
-        case Op::Block:
-            out.insertBlock(item.first.toBlockFormat(), item.second.toCharFormat());
-            break;
-        case Op::BlockFormat:
-            out.setBlockFormat(item.first.toBlockFormat());
-            break;
-        case Op::BlockCharFormat:
-            out.setBlockCharFormat(item.first.toCharFormat());
-            break;
-        case Op::Image:
-            out.insertImage(item.first.toImageFormat());
-            break;
-        case Op::Table:
-            out.insertTable(std::move(item.table), item.freshBlock);
-            break;
-        }
+void Recording::replay(Output& out) {
+  for (Item& item : items_) {
+    switch (item.op) {
+      case Op::Text: out.insertText(item.text, item.first.toCharFormat()); break;
+      case Op::Block: out.insertBlock(item.first.toBlockFormat(), item.second.toCharFormat()); break;
+      case Op::BlockFormat: out.setBlockFormat(item.first.toBlockFormat()); break;
+      case Op::BlockCharFormat: out.setBlockCharFormat(item.first.toCharFormat()); break;
+      case Op::Image: out.insertImage(item.first.toImageFormat()); break;
+      case Op::Table: out.insertTable(std::move(item.table), item.freshBlock); break;
     }
-    items_.clear();
+  }
+  items_.clear();
 }
 
 }  // namespace kp::rtf

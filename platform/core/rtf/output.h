@@ -30,77 +30,75 @@ struct TableModel;
 void SetDistinctHash(QTextFormat& format, const QString& key);
 
 class Output {
-public:
-    virtual void insertText(const QString& text, const QTextCharFormat& format) = 0;
-    virtual void insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) = 0;
-    virtual void setBlockFormat(const QTextBlockFormat& format) = 0;
-    virtual void setBlockCharFormat(const QTextCharFormat& format) = 0;
-    virtual void insertImage(const QTextImageFormat& format) = 0;
-    // A whole table. `freshBlock`: the current block is empty and no paragraph ended in it,
-    // so that the text of a row written flat may start there. Afterwards the current block is
-    // an empty one after the table.
-    virtual void insertTable(std::unique_ptr<TableModel> table, bool freshBlock) = 0;
+ public:
+  virtual void insertText(const QString& text, const QTextCharFormat& format) = 0;
+  virtual void insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) = 0;
+  virtual void setBlockFormat(const QTextBlockFormat& format) = 0;
+  virtual void setBlockCharFormat(const QTextCharFormat& format) = 0;
+  virtual void insertImage(const QTextImageFormat& format) = 0;
+  // A whole table. `freshBlock`: the current block is empty and no paragraph ended in it,
+  // so that the text of a row written flat may start there. Afterwards the current block is
+  // an empty one after the table.
+  virtual void insertTable(std::unique_ptr<TableModel> table, bool freshBlock) = 0;
 
-protected:
-    ~Output() = default;
+ protected:
+  ~Output() = default;
 };
 
 // Writes at a cursor of the document, which moves along, counting what it hands over in
 // `work`. Tables are made no wider than `maxWidth` pixels, when it is above 0.
 class CursorOutput final : public Output {
-public:
-    CursorOutput(QTextCursor& cursor, const ColorTable& colors, qreal maxWidth, RtfWork& work)
-        : cursor_(cursor), colors_(colors), maxWidth_(maxWidth), work_(work)
-    {
-    }
+ public:
+  CursorOutput(QTextCursor& cursor, const ColorTable& colors, qreal maxWidth, RtfWork& work)
+      : cursor_(cursor), colors_(colors), maxWidth_(maxWidth), work_(work) {}
 
-    void insertText(const QString& text, const QTextCharFormat& format) override;
-    void insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) override;
-    void setBlockFormat(const QTextBlockFormat& format) override;
-    void setBlockCharFormat(const QTextCharFormat& format) override;
-    void insertImage(const QTextImageFormat& format) override;
-    void insertTable(std::unique_ptr<TableModel> table, bool freshBlock) override;
+  void insertText(const QString& text, const QTextCharFormat& format) override;
+  void insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) override;
+  void setBlockFormat(const QTextBlockFormat& format) override;
+  void setBlockCharFormat(const QTextCharFormat& format) override;
+  void insertImage(const QTextImageFormat& format) override;
+  void insertTable(std::unique_ptr<TableModel> table, bool freshBlock) override;
 
-private:
-    QTextCursor& cursor_;
-    const ColorTable& colors_;
-    qreal maxWidth_;
-    RtfWork& work_;
+ private:
+  QTextCursor& cursor_;
+  const ColorTable& colors_;
+  qreal maxWidth_;
+  RtfWork& work_;
 };
 
 // Keeps what it is given, to hand it on later to another output in the same order.
 class Recording final : public Output {
-public:
-    Recording();
-    Recording(Recording&&) noexcept;
-    Recording& operator=(Recording&&) noexcept;
-    ~Recording();
+ public:
+  Recording();
+  Recording(Recording&&) noexcept;
+  Recording& operator=(Recording&&) noexcept;
+  ~Recording();
 
-    void insertText(const QString& text, const QTextCharFormat& format) override;
-    void insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) override;
-    void setBlockFormat(const QTextBlockFormat& format) override;
-    void setBlockCharFormat(const QTextCharFormat& format) override;
-    void insertImage(const QTextImageFormat& format) override;
-    void insertTable(std::unique_ptr<TableModel> table, bool freshBlock) override;
+  void insertText(const QString& text, const QTextCharFormat& format) override;
+  void insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) override;
+  void setBlockFormat(const QTextBlockFormat& format) override;
+  void setBlockCharFormat(const QTextCharFormat& format) override;
+  void insertImage(const QTextImageFormat& format) override;
+  void insertTable(std::unique_ptr<TableModel> table, bool freshBlock) override;
 
-    // Hands everything on, once: its tables move to `out`.
-    void replay(Output& out);
+  // Hands everything on, once: its tables move to `out`.
+  void replay(Output& out);
 
-    // True once it holds text, a picture, a table or a second paragraph, not formats alone.
-    bool hasContent() const { return hasContent_; }
+  // True once it holds text, a picture, a table or a second paragraph, not formats alone.
+  bool hasContent() const { return hasContent_; }
 
-private:
-    enum class Op : uint8_t { Text, Block, BlockFormat, BlockCharFormat, Image, Table };
-    struct Item {
-        Op op;
-        bool freshBlock = false;
-        QString text;
-        QTextFormat first;
-        QTextFormat second;
-        std::unique_ptr<TableModel> table;
-    };
-    std::vector<Item> items_;
-    bool hasContent_ = false;
+ private:
+  enum class Op : uint8_t { Text, Block, BlockFormat, BlockCharFormat, Image, Table };
+  struct Item {
+    Op op;
+    bool freshBlock = false;
+    QString text;
+    QTextFormat first;
+    QTextFormat second;
+    std::unique_ptr<TableModel> table;
+  };
+  std::vector<Item> items_;
+  bool hasContent_ = false;
 };
 
 }  // namespace kp::rtf

@@ -13,14 +13,14 @@
 namespace kp::rtf {
 
 class ShapeReader {
-public:
-    // The destination a shape word opens inside a group whose destination is `outer`.
-    Dest enter(Kw kw, Dest outer, bool shapeShowedPicture);
+ public:
+  // The destination a shape word opens inside a group whose destination is `outer`.
+  Dest enter(Kw kw, Dest outer, bool shapeShowedPicture);
 
-    void name(const unsigned char* s, qsizetype len);
+  void name(const unsigned char* s, qsizetype len);
 
-private:
-    QByteArray name_;
+ private:
+  QByteArray name_;
 };
 
 }  // namespace kp::rtf

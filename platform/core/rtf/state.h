@@ -17,14 +17,13 @@ inline constexpr int64_t kParamLimit = int64_t(1) << 40;
 
 // A control word's parameter, read once and clamped by whoever uses it.
 struct Param {
-    bool given = false;
-    int64_t value = 0;
+  bool given = false;
+  int64_t value = 0;
 
-    int clamp(int64_t lo, int64_t hi, int64_t fallback) const
-    {
-        return int(given ? std::clamp(value, lo, hi) : fallback);
-    }
-    bool on() const { return !given || value != 0; }  // of a toggle
+  int clamp(int64_t lo, int64_t hi, int64_t fallback) const {
+    return int(given ? std::clamp(value, lo, hi) : fallback);
+  }
+  bool on() const { return !given || value != 0; }  // of a toggle
 };
 
 inline constexpr int kMaxTwips = 31680;  // 22 inches
@@ -33,15 +32,11 @@ inline constexpr int kMaxFieldInst = 4096;
 // Tables nested deeper are read as if at this depth; the layout recurses once per depth.
 inline constexpr int kMaxTableDepth = 16;
 
-constexpr int HexValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+constexpr int HexValue(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 // Shape: a drawing object, whose words and text are its properties; only its text box
@@ -49,69 +44,67 @@ constexpr int HexValue(unsigned char c)
 // whose name ShapePropName collects. ShapeResult: the shape drawn for older readers, of
 // which only pictures are read.
 enum class Dest : uint8_t {
-    Normal,
-    Skip,
-    FontTable,
-    FontAltName,
-    ColorTable,
-    Pict,
-    FieldInst,
-    Upr,
-    Shape,
-    ShapeProp,
-    ShapePropName,
-    ShapeResult,
-    NestTableProps
+  Normal,
+  Skip,
+  FontTable,
+  FontAltName,
+  ColorTable,
+  Pict,
+  FieldInst,
+  Upr,
+  Shape,
+  ShapeProp,
+  ShapePropName,
+  ShapeResult,
+  NestTableProps
 };
 
 struct CharState {
-    int font = -1;  // -1: the \deff font
-    int halfPoints = 24;
-    int fg = 0;  // colour table indices, 0 usually "auto"
-    int bg = 0;
-    int link = -1;
-    bool bold = false;
-    bool italic = false;
-    bool strike = false;
-    bool hidden = false;
-    uint8_t underline = QTextCharFormat::NoUnderline;
-    uint8_t vertical = 0;  // 1 super, 2 sub
-    uint8_t caps = 0;      // 1 all, 2 small
-    bool operator==(const CharState&) const = default;
+  int font = -1;  // -1: the \deff font
+  int halfPoints = 24;
+  int fg = 0;  // colour table indices, 0 usually "auto"
+  int bg = 0;
+  int link = -1;
+  bool bold = false;
+  bool italic = false;
+  bool strike = false;
+  bool hidden = false;
+  uint8_t underline = QTextCharFormat::NoUnderline;
+  uint8_t vertical = 0;  // 1 super, 2 sub
+  uint8_t caps = 0;      // 1 all, 2 small
+  bool operator==(const CharState&) const = default;
 };
 
-inline size_t qHash(const CharState& cs, size_t seed = 0)
-{
-    return qHashMulti(seed, cs.font, cs.halfPoints, cs.fg, cs.bg, cs.link, cs.bold, cs.italic, cs.strike, cs.hidden,
-                      cs.underline, cs.vertical, cs.caps);
+inline size_t qHash(const CharState& cs, size_t seed = 0) {
+  return qHashMulti(seed, cs.font, cs.halfPoints, cs.fg, cs.bg, cs.link, cs.bold, cs.italic, cs.strike, cs.hidden,
+                    cs.underline, cs.vertical, cs.caps);
 }
 
 struct ParaState {
-    int align = 0;  // 0 left, 1 centre, 2 right, 3 justify
-    int left = 0;   // twips
-    int right = 0;
-    int first = 0;
-    int before = 0;
-    int after = 0;
-    bool inTable = false;  // \intbl
-    int depth = 0;         // \itapN: 1 in a table, 2 in a table nested in one, ...
-    bool operator==(const ParaState&) const = default;
+  int align = 0;  // 0 left, 1 centre, 2 right, 3 justify
+  int left = 0;   // twips
+  int right = 0;
+  int first = 0;
+  int before = 0;
+  int after = 0;
+  bool inTable = false;  // \intbl
+  int depth = 0;         // \itapN: 1 in a table, 2 in a table nested in one, ...
+  bool operator==(const ParaState&) const = default;
 
-    // How deep in tables the paragraph stands, 0 outside any.
-    int tableDepth() const { return depth > 0 ? depth : inTable ? 1 : 0; }
+  // How deep in tables the paragraph stands, 0 outside any.
+  int tableDepth() const { return depth > 0 ? depth : inTable ? 1 : 0; }
 };
 
-inline size_t qHash(const ParaState& ps, size_t seed = 0)
-{
-    return qHashMulti(seed, ps.align, ps.left, ps.right, ps.first, ps.before, ps.after, ps.inTable, ps.depth);
+inline size_t qHash(const ParaState& ps, size_t seed = 0) {
+  return qHashMulti(seed, ps.align, ps.left, ps.right, ps.first, ps.before, ps.after, ps.inTable, ps.depth);
 }
 
 struct Group {
-    CharState ch;
-    ParaState para;
-    Dest dest = Dest::Normal;
-    int uc = 1;
-    int shapeImages = 0;  // pictures shown when the innermost \shp or \shpgrp began
+  CharState ch;
+  ParaState para;
+  Dest dest = Dest::Normal;
+  int uc = 1;
+  int shapeImages = 0;  // pictures shown when the innermost \shp or \shpgrp began
 };
 
 }  // namespace kp::rtf
