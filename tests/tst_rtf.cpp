@@ -227,6 +227,7 @@ class TstRtf : public QObject {
   void picturesAtTheSizeShown();
   void picturesWithinTheBudget();
   void pictureTooLargeToDecodeIsAFrame();
+  void picturesNoWiderThanTheirCell();
   void pictureAlternatives();
   void replacesContent();
   void loadIsOneChangeFromEmpty();
@@ -835,6 +836,35 @@ void TstRtf::picturesWithinTheBudget() {
     QCOMPARE(image.shown, QSizeF(392, 392));
     QCOMPARE(image.image.size(), QSize(392, 392));
   }
+}
+
+// A picture is shown no wider than its cell, in proportion. Wider, each line of a word broken
+// across a narrow cell would be as tall as the picture, the cell taller than Qt's layout can
+// measure, and the view would never finish laying the article out.
+void TstRtf::picturesNoWiderThanTheirCell() {
+  QImage image(400, 200, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  QTextDocument doc;
+  QVERIFY(Load("{\\rtf1\\trowd\\cellx1500\\cellx3000\\pard\\intbl{\\pict\\pngblip " + PngHex(image) +
+                   "}\\cell b\\cell\\row}",
+               doc)
+              .ok);
+  QCOMPARE(Images(doc).size(), 1);
+  QCOMPARE(Images(doc)[0].shown, QSizeF(98, 49));  // the first cell's 100 less its padding
+
+  // a column one twip wide, a word of 512 letters and a picture claiming 40000 x 40000
+  const QByteArray word(512, 'a');
+  QTextDocument narrow;
+  QVERIFY(Load("{\\rtf1\\trowd\\pard\\intbl " + word + "{\\pict\\pngblip " + PngClaiming(40000, 40000).toHex() +
+                   "}\\cell\\cellx1\\row}",
+               narrow)
+              .ok);
+  QCOMPARE(Images(narrow).size(), 1);
+  QVERIFY(Images(narrow)[0].shown.width() <= 1);
+  narrow.setTextWidth(600);
+  // a line a letter, none of them taller than a line of text
+  const qreal height = narrow.documentLayout()->documentSize().height();
+  QVERIFY2(height < 512 * 40, qPrintable(QString::number(height)));
 }
 
 void TstRtf::pictureTooLargeToDecodeIsAFrame() {

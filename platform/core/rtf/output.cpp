@@ -36,6 +36,16 @@ void CursorOutput::setBlockCharFormat(const QTextCharFormat& format) {
 
 void CursorOutput::insertImage(const QTextImageFormat& format) {
   ++work_.pieces;
+  // A picture is shown no wider than the cell it stands in, in proportion. Wider, every line of
+  // a word broken across a narrow cell would be as tall as the picture, and the cell's height
+  // could pass what Qt's layout can measure, which then never ends.
+  if (maxWidth_ > 0 && format.width() > maxWidth_) {
+    QTextImageFormat narrowed = format;
+    narrowed.setHeight(std::max<qreal>(1, format.height() * maxWidth_ / format.width()));
+    narrowed.setWidth(maxWidth_);
+    cursor_.insertImage(narrowed);
+    return;
+  }
   cursor_.insertImage(format);
 }
 
