@@ -42,6 +42,19 @@ inline constexpr const char* kWinkGifFile = "xmages\\logo\\wink.gif";
 
 // The article views of the reading screens: a flat frame, raised outside, lowered inside.
 inline constexpr BevelSpec kViewBevel{.outer = TBevelCut::bvRaised, .inner = TBevelCut::bvLowered, .width = 4};
+// The article view, RichEdit1, of the three article screens and the component reference: the same
+// control in the same place, but for its top.
+constexpr RichEditSpec ArticleView(int top) {
+  return {.name = "RichEdit1",
+          .left = 296,
+          .top = top,
+          .width = 465,
+          .height = 321,
+          .text = "RichEdit1",
+          .color = clCream,
+          .font = {.name = "MS Sans Serif", .height = -11},
+          .bevel = kViewBevel};
+}
 
 // A new animated picture into the holder, then the file into it: a failed load leaves the
 // holder with an empty picture, not the one of the last showing.

@@ -12,7 +12,6 @@ namespace {
 constexpr FontSpec kPanelFont{.color = clWhite};
 constexpr FontSpec kSingleFont{.name = "Arial", .height = -12, .color = clWhite};
 constexpr FontSpec kGroupFont{.color = clOlive};
-constexpr FontSpec kView{.name = "MS Sans Serif", .height = -11};
 constexpr const char* kNoComponent = "---";
 constexpr const char* kComponentGroup = " ВЫБОР КОМПОНЕНТА VCL ";
 
@@ -403,15 +402,7 @@ TForm59::TForm59() : TScreen(ScreenId::Form59) {
                            .caption = "Название",
                            .color = clMaroon,
                            .font = kPanelFont});
-  RichEdit1 = new TRichEdit(c, {.name = "RichEdit1",
-                                .left = 296,
-                                .top = 152,
-                                .width = 465,
-                                .height = 321,
-                                .text = "RichEdit1",
-                                .color = clCream,
-                                .font = kView,
-                                .bevel = kViewBevel});
+  RichEdit1 = new TRichEdit(c, ArticleView(152));
   for (std::size_t e = 0; e < kSingleLevelArticles.size(); ++e) {
     const SingleLevelArticle& a = kSingleLevelArticles[e];
     SinglePanels[e] = new TPanel(c, {.name = a.panel,

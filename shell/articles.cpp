@@ -7,7 +7,6 @@
 #include <algorithm>
 
 namespace {
-constexpr FontSpec kView{.name = "MS Sans Serif", .height = -11};
 constexpr FontSpec kHeading{.color = clOlive};
 constexpr FontSpec kWhite{.color = clWhite};
 constexpr const char* kArticleIcon = ":/forms/article.bmp";
@@ -54,15 +53,7 @@ TArticleScreen::TArticleScreen(const ArticleScreenSpec& spec)
                           .color = clOlive,
                           .inner = TBevelCut::bvLowered,
                           .font = kWhite});
-  RichEdit1 = new TRichEdit(c, {.name = "RichEdit1",
-                                .left = 296,
-                                .top = spec.viewTop,
-                                .width = 465,
-                                .height = 321,
-                                .text = "RichEdit1",
-                                .color = clCream,
-                                .font = kView,
-                                .bevel = kViewBevel});
+  RichEdit1 = new TRichEdit(c, ArticleView(spec.viewTop));
   OnCreate = [this](QObject* s) { FormCreate(s); };
 }
 
