@@ -49,7 +49,8 @@ struct RtfWork {
 // Replaces the document's whole content with the RTF's text, formats, tables and PNG/JPEG
 // pictures (added as image resources named "rtfimage:N"). Text without \f or \fs takes the
 // family or size of `defaultFont`. When the document has a text width (QTextDocument::
-// setTextWidth, as the view will lay it out), tables and pictures are made no wider than it.
+// setTextWidth, as the view will lay it out), tables and pictures are made no wider than it; a
+// picture in a table cell is shown no wider than its cell.
 // Pictures are decoded at the size they are shown (\picwgoal, \pichgoal, \picscalex, ...), never
 // larger than they were drawn, within kRtfPicturePixels. Undo history is dropped. If the data is
 // not RTF the document is left untouched and ok is false. Linear in the input size; never
