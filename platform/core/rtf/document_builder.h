@@ -7,6 +7,7 @@
 #include "output.h"
 #include "state.h"
 #include "table.h"
+#include "tabs.h"
 
 #include <QHash>
 #include <QString>
@@ -30,6 +31,8 @@ struct DocumentTables {
   FontTable fonts;
   ColorTable colors;
   std::vector<QString> links;  // hyperlink targets, by CharState::link
+  TabStops tabs;               // by ParaState::tabs
+  int defaultTab = 720;        // twips between the stops that no \tx sets (\deftabN)
   int codePage = 1252;
   int deff = 0;
   int generation = 0;

@@ -238,6 +238,30 @@ void Reader::documentWord(Kw kw, const Param& param) {
     case Kw::FirstIndent: g.para.first = param.clamp(-kMaxTwips, kMaxTwips, 0); break;
     case Kw::SpaceBefore: g.para.before = param.clamp(0, kMaxTwips, 0); break;
     case Kw::SpaceAfter: g.para.after = param.clamp(0, kMaxTwips, 0); break;
+    case Kw::LineSpacing: g.para.lineSpacing = param.clamp(-kMaxTwips, kMaxTwips, 0); break;
+    case Kw::LineMultiple: g.para.lineMultiple = on; break;
+    case Kw::TabPosition:
+      g.para.tabs = tables_.tabs.add(g.para.tabs, {.position = param.clamp(0, kMaxTwips, 0),
+                                                   .kind = TabStop::Kind(g.para.tabKind),
+                                                   .leader = TabStop::Leader(g.para.tabLeader)});
+      g.para.tabKind = TabStop::Left;
+      g.para.tabLeader = TabStop::NoLeader;
+      break;
+    case Kw::BarTab:  // a line drawn down the paragraph, which stops no tab
+      g.para.tabKind = TabStop::Left;
+      g.para.tabLeader = TabStop::NoLeader;
+      break;
+    case Kw::TabRight: g.para.tabKind = TabStop::Right; break;
+    case Kw::TabCenter: g.para.tabKind = TabStop::Centre; break;
+    case Kw::TabDecimal: g.para.tabKind = TabStop::Decimal; break;
+    case Kw::LeaderDots: g.para.tabLeader = TabStop::Dots; break;
+    case Kw::LeaderHyphens: g.para.tabLeader = TabStop::Hyphens; break;
+    case Kw::LeaderUnderline: g.para.tabLeader = TabStop::Underline; break;
+    case Kw::LeaderThick: g.para.tabLeader = TabStop::ThickLine; break;
+    case Kw::LeaderEqual: g.para.tabLeader = TabStop::EqualSigns; break;
+    case Kw::DefaultTab:
+      if (param.given && param.value > 0) tables_.defaultTab = param.clamp(1, kMaxTwips, 720);
+      break;
     default:
       rowDefs_.word(kw, param, 1);  // outside \nesttableprops: of a row of the outermost table
       break;

@@ -87,6 +87,11 @@ struct ParaState {
   int first = 0;
   int before = 0;
   int after = 0;
+  int lineSpacing = 0;        // \slN twips: 0 single, above 0 at least, below 0 exactly
+  bool lineMultiple = false;  // \slmult1: \sl in 240ths of a single line
+  int tabs = 0;               // the stops, a list of the document's TabStops (0: none)
+  uint8_t tabKind = 0;        // TabStop::Kind and Leader of the next \tx
+  uint8_t tabLeader = 0;
   bool inTable = false;  // \intbl
   int depth = 0;         // \itapN: 1 in a table, 2 in a table nested in one, ...
   bool operator==(const ParaState&) const = default;
@@ -96,7 +101,8 @@ struct ParaState {
 };
 
 inline size_t qHash(const ParaState& ps, size_t seed = 0) {
-  return qHashMulti(seed, ps.align, ps.left, ps.right, ps.first, ps.before, ps.after, ps.inTable, ps.depth);
+  return qHashMulti(seed, ps.align, ps.left, ps.right, ps.first, ps.before, ps.after, ps.lineSpacing, ps.lineMultiple,
+                    ps.tabs, ps.tabKind, ps.tabLeader, ps.inTable, ps.depth);
 }
 
 struct Group {

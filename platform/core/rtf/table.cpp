@@ -30,6 +30,8 @@ bool TableDefinitions::word(Kw kw, const Param& param, int depth) {
   const auto line = [&](Border::Style style) {
     if (Border* b = border(depth)) b->style = style;
   };
+  const auto pad = [&](Padding& p, int side) { p.twips[size_t(side)] = param.clamp(0, kMaxTwips, 0); };
+  const auto unit = [&](Padding& p, int side) { p.unit[size_t(side)] = uint8_t(param.clamp(0, 255, 0)); };
   switch (kw) {
     case Kw::RowDefaults:
       level = Level{};
@@ -37,6 +39,23 @@ bool TableDefinitions::word(Kw kw, const Param& param, int depth) {
       break;
     case Kw::RowLeft: level.row.left = param.clamp(-kMaxTwips, kMaxTwips, 0); break;
     case Kw::RowGap: level.row.gap = param.clamp(0, kMaxTwips, 0); break;
+    case Kw::RowHeight: level.row.height = param.clamp(-kMaxTwips, kMaxTwips, 0); break;
+    case Kw::RowPadTop: pad(level.row.padding, Top); break;
+    case Kw::RowPadLeft: pad(level.row.padding, Left); break;
+    case Kw::RowPadBottom: pad(level.row.padding, Bottom); break;
+    case Kw::RowPadRight: pad(level.row.padding, Right); break;
+    case Kw::RowPadUnitTop: unit(level.row.padding, Top); break;
+    case Kw::RowPadUnitLeft: unit(level.row.padding, Left); break;
+    case Kw::RowPadUnitBottom: unit(level.row.padding, Bottom); break;
+    case Kw::RowPadUnitRight: unit(level.row.padding, Right); break;
+    case Kw::CellPadTop: pad(level.cell.padding, Top); break;
+    case Kw::CellPadLeft: pad(level.cell.padding, Left); break;
+    case Kw::CellPadBottom: pad(level.cell.padding, Bottom); break;
+    case Kw::CellPadRight: pad(level.cell.padding, Right); break;
+    case Kw::CellPadUnitTop: unit(level.cell.padding, Top); break;
+    case Kw::CellPadUnitLeft: unit(level.cell.padding, Left); break;
+    case Kw::CellPadUnitBottom: unit(level.cell.padding, Bottom); break;
+    case Kw::CellPadUnitRight: unit(level.cell.padding, Right); break;
     case Kw::RowAlignLeft: level.row.align = 0; break;
     case Kw::RowAlignCenter: level.row.align = 1; break;
     case Kw::RowAlignRight: level.row.align = 2; break;

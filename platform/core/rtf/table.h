@@ -33,6 +33,14 @@ struct Border {
 
 enum Side { Top, Left, Bottom, Right, InsideH, InsideV };
 
+// A padding of each side, Top, Left, Bottom, Right, in twips; a side counts only where its unit
+// says twips (3), as with Word's \trpaddfl3\trpaddl108.
+struct Padding {
+  std::array<int, 4> twips{};
+  std::array<uint8_t, 4> unit{};
+  bool given(int side) const { return unit[size_t(side)] == 3; }
+};
+
 struct CellDef {
   int right = 0;        // twips: the cell's right edge (\cellxN)
   uint8_t merge = 0;    // 1 starts a horizontal merge, 2 is merged into the cell on its left
@@ -42,6 +50,7 @@ struct CellDef {
   int pattern = -1;
   int shading = 0;                  // in hundredths of a percent of the pattern colour
   std::array<Border, 4> borders{};  // Top, Left, Bottom, Right
+  Padding padding;                  // \clpad*: before the row's
 };
 
 struct RowDef {
@@ -49,12 +58,20 @@ struct RowDef {
   int defined = 0;                  // \cellx words given, which may be more
   int left = 0;                     // twips: the left edge of the first cell (\trleftN)
   int gap = 0;                      // twips: half the space between cells (\trgaphN)
+  int height = 0;                   // twips (\trrhN): above 0 at least, below 0 exactly, 0 as tall as its text
   uint8_t align = 0;                // 0 left, 1 centre, 2 right
   std::array<Border, 6> borders{};  // by Side
+  Padding padding;                  // \trpadd*: of every cell, before \trgaph
 
   // The definition as a row of `count` cells keeps it: the definitions of those cells only.
   RowDef forCells(size_t count) const {
-    RowDef def{.defined = defined, .left = left, .gap = gap, .align = align, .borders = borders};
+    RowDef def{.defined = defined,
+               .left = left,
+               .gap = gap,
+               .height = height,
+               .align = align,
+               .borders = borders,
+               .padding = padding};
     def.cells.assign(cells.begin(), cells.begin() + qsizetype(std::min(count, cells.size())));
     return def;
   }
