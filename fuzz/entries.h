@@ -15,10 +15,14 @@ int FuzzGif(const std::uint8_t* data, std::size_t size);
 int FuzzWav(const std::uint8_t* data, std::size_t size);
 int FuzzCodePage(const std::uint8_t* data, std::size_t size);
 int FuzzPaths(const std::uint8_t* data, std::size_t size);
+int FuzzMetafile(const std::uint8_t* data, std::size_t size);
 
 // The most a JPEG decode may ask for at once. libFuzzer stops at a larger malloc, so a header
 // that claims a huge picture is a finding; the replay checks the decoded picture against it.
 inline constexpr int kJpegMallocLimitMb = 256;
+// The most one allocation may take while a metafile is drawn: the bounds of the player's
+// memory and of the bitmaps' pixels are below it, and the EMF converter has none of its own.
+inline constexpr int kMetafileMallocLimitMb = 512;
 
 struct Target {
   std::string_view name;  // fuzz/seeds/<name>, fuzz/findings/<name>, the program fuzz_<name>
@@ -35,9 +39,10 @@ inline constexpr Target kTargets[] = {
     {.name = "wav", .entry = FuzzWav},
     {.name = "codepage", .entry = FuzzCodePage},
     {.name = "paths", .entry = FuzzPaths},
+    {.name = "metafile", .entry = FuzzMetafile, .mallocLimitMb = kMetafileMallocLimitMb},
 };
 // clang-format on
-static_assert(std::size(kTargets) == 7);
+static_assert(std::size(kTargets) == 8);
 
 constexpr const Target* FindTarget(std::string_view name) {
   for (const Target& target : kTargets)

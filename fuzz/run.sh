@@ -26,6 +26,7 @@ targets=(
   "wav      | 100 | 65536 | *.wav"
   "codepage | 100 |  4096 | *.pas *.txt"
   "paths    | 100 |   512 |"
+  "metafile | 100 | 65536 |"
 )
 max_restarts=10
 

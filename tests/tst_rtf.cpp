@@ -313,8 +313,9 @@ void TstRtf::plainText_data() {
   QTest::newRow("unknown starred destination")
       << QByteArray(R"({\rtf1 a{\*\kelmoraextra hidden {nested}}b})") << u"ab"_s;
   QTest::newRow("unknown control word") << QByteArray(R"({\rtf1 a\kelmoraword12 b})") << u"ab"_s;
+  // damaged, it keeps its place (1 x 1 mm) as an empty frame
   QTest::newRow("metafile picture") << QByteArray(R"({\rtf1 a{\pict\wmetafile8\picw100\pich100 0100090000}b})")
-                                    << u"ab"_s;
+                                    << u"a\uFFFCb"_s;
   QTest::newRow("\\bin data may hold braces") << QByteArray(R"({\rtf1 a{\pict\wmetafile8\bin4 {}\}}b})") << u"ab"_s;
   QTest::newRow("header and footer") << QByteArray(R"({\rtf1{\header head}{\footer foot}body})") << u"body"_s;
   QTest::newRow("field keeps its result")

@@ -1,5 +1,6 @@
 #include "picture.h"
 
+#include "metafile.h"
 #include "picture_codecs.h"
 #include "rtf_reader.h"
 
@@ -45,10 +46,14 @@ void PictureReader::word(Kw kw, const Param& param) {
   switch (kw) {
     case Kw::PngBlip: kind_ = Png; break;
     case Kw::JpegBlip: kind_ = Jpeg; break;
+    case Kw::WmfBlip: kind_ = Wmf; break;
+    case Kw::EmfBlip: kind_ = Emf; break;
     case Kw::OtherBlip:
       kind_ = Other;
       data_.clear();
       break;
+    case Kw::PicW: picW_ = param.clamp(0, 1000000, 0); break;
+    case Kw::PicH: picH_ = param.clamp(0, 1000000, 0); break;
     case Kw::PicWGoal: goalW_ = param.clamp(0, 1000000, 0); break;
     case Kw::PicHGoal: goalH_ = param.clamp(0, 1000000, 0); break;
     case Kw::PicScaleX: scaleX_ = param.clamp(1, 1000, 100); break;
@@ -57,49 +62,86 @@ void PictureReader::word(Kw kw, const Param& param) {
   }
 }
 
+void PictureReader::append(const char* s, qsizetype len) {
+  if (overLong_) return;
+  data_.append(s, len);
+  // a metafile longer than may be drawn is a frame: its bytes need not be kept
+  if ((kind_ == Wmf || kind_ == Emf) && data_.size() > kMaxMetafileBytes) {
+    overLong_ = true;
+    data_ = QByteArray();
+  }
+}
+
 void PictureReader::hex(const unsigned char* s, qsizetype len) {
-  if (!wantsData()) return;
+  if (!wantsData() || overLong_) return;
+  char bytes[256];
+  qsizetype n = 0;
   for (qsizetype i = 0; i < len; ++i) {
     const int v = HexValue(s[i]);
     if (v < 0) continue;
     if (nibble_ < 0) {
       nibble_ = v;
-    } else {
-      data_.append(char(nibble_ * 16 + v));
-      nibble_ = -1;
+      continue;
+    }
+    bytes[n++] = char(nibble_ * 16 + v);
+    nibble_ = -1;
+    if (n == qsizetype(sizeof bytes)) {
+      append(bytes, n);
+      n = 0;
     }
   }
+  append(bytes, n);
 }
 
 void PictureReader::binary(const unsigned char* s, qsizetype len) {
-  if (wantsData()) data_.append(reinterpret_cast<const char*>(s), len);
+  if (wantsData()) append(reinterpret_cast<const char*>(s), len);
 }
 
-std::optional<PictureReader::Image> PictureReader::take(PictureBudget& budget) {
+std::optional<PictureReader::Image> PictureReader::take(PictureBudget& budget, int ansiCodePage) {
   PictureReader pic = std::exchange(*this, PictureReader{});
-  if (pic.data_.isEmpty()) return std::nullopt;
+  const bool raster = pic.kind_ == Png || pic.kind_ == Jpeg;
+  const bool metafile = pic.kind_ == Wmf || pic.kind_ == Emf;
+  const MetafileKind metafileKind = pic.kind_ == Emf ? MetafileKind::Emf : MetafileKind::Wmf;
+
+  // The size it was drawn at, where the picture says: a bitmap's header; a metafile's \picw and
+  // \pich (hundredths of a millimetre) or its own header; the pixels of the other kinds.
   QBuffer buffer(&pic.data_);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, pic.kind_ == Png ? "png" : "jpeg");
-  const QSize native = reader.size();  // from the header alone
-  if (native.isEmpty()) return std::nullopt;
+  QSize native;
+  QSizeF natural;
+  if (raster && !pic.data_.isEmpty()) {
+    native = reader.size();  // from the header alone
+    natural = QSizeF(native);
+  } else if (metafile && pic.picW_ > 0 && pic.picH_ > 0) {
+    natural = QSizeF(pic.picW_ * 96.0 / 2540, pic.picH_ * 96.0 / 2540);
+  } else if (metafile) {
+    natural = MetafileSize(metafileKind, pic.data_).value_or(QSizeF());
+  } else if (pic.kind_ == Other) {
+    natural = QSizeF(pic.picW_, pic.picH_);
+  }
 
   Image out;
-  out.width = (pic.goalW_ > 0 ? pic.goalW_ / 15.0 : native.width()) * pic.scaleX_ / 100.0;
-  out.height = (pic.goalH_ > 0 ? pic.goalH_ / 15.0 : native.height()) * pic.scaleY_ / 100.0;
+  out.width = (pic.goalW_ > 0 ? pic.goalW_ / 15.0 : natural.width()) * pic.scaleX_ / 100.0;
+  out.height = (pic.goalH_ > 0 ? pic.goalH_ / 15.0 : natural.height()) * pic.scaleY_ / 100.0;
+  if (!(out.width > 0 && out.height > 0)) return std::nullopt;  // nothing to keep a place for
   // no larger than a page could be, nor wider than the view; in proportion
   const double fit = std::min({1.0, kMaxShown / out.width, kMaxShown / out.height,
                                budget.maxWidth() > 0 ? budget.maxWidth() / out.width : 1.0});
   out.width = std::max(1.0, out.width * fit);
   out.height = std::max(1.0, out.height * fit);
   const QSize shown(int(std::ceil(out.width)), int(std::ceil(out.height)));
-  const QSize size = shown.boundedTo(native);  // never larger than it was drawn
+  // a bitmap never larger than it was drawn; a metafile at the size shown (one that holds a
+  // bitmap comes out no larger than its bitmap)
+  const QSize size = raster ? shown.boundedTo(native) : shown;
   const qint64 pixels = qint64(size.width()) * size.height();
   // A PNG is read whole before it is scaled down: one too large for that is over the budget
   // too. A JPEG is decoded at a fraction of its size where that covers the size shown, within
   // the figures' bounds.
-  const bool decodable = pic.kind_ != Png || qint64(native.width()) * native.height() * 4 <= qint64(kRtfPictureDecodeMb)
-                                                                                                 << 20;
+  const bool decodable =
+      (raster && !size.isEmpty() &&
+       (pic.kind_ != Png || qint64(native.width()) * native.height() * 4 <= qint64(kRtfPictureDecodeMb) << 20)) ||
+      (metafile && !pic.overLong_);
   if (pixels > budget.pixelsLeft() || !decodable) {
     out.image = budget.frame(shown);
     return out;
@@ -108,12 +150,19 @@ std::optional<PictureReader::Image> PictureReader::take(PictureBudget& budget) {
     reader.setAllocationLimit(kRtfPictureDecodeMb);
     reader.setScaledSize(size);
     out.image = reader.read();
-  } else if (const std::expected<QImage, QString> jpeg = DecodeJpegToFit(pic.data_, size); jpeg) {
-    out.image = *jpeg;
+  } else if (pic.kind_ == Jpeg) {
+    if (const std::expected<QImage, QString> jpeg = DecodeJpegToFit(pic.data_, size); jpeg) out.image = *jpeg;
+  } else if (const std::expected<QImage, QString> drawn = DrawMetafile(metafileKind, pic.data_, size, ansiCodePage);
+             drawn) {
+    out.image = *drawn;
   }
-  if (out.image.isNull()) return std::nullopt;
-  if (out.image.size() != size) out.image = out.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  budget.spend(pixels);
+  if (out.image.isNull()) {  // damaged
+    out.image = budget.frame(shown);
+    return out;
+  }
+  if (raster && out.image.size() != size)
+    out.image = out.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  budget.spend(qint64(out.image.width()) * out.image.height());
   return out;
 }
 

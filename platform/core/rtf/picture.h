@@ -1,6 +1,8 @@
 #pragma once
 
-// A picture: {\pict\pngblip\picwgoal90\pichgoal60 89504e47...}; PNG and JPEG are kept.
+// A picture: {\pict\pngblip\picwgoal90\pichgoal60 89504e47...}. PNG, JPEG and the metafiles
+// (WMF, EMF) are drawn; a picture of any other kind, or one that cannot be drawn, is an empty
+// frame of its size, so that the text around it stays where its author put it.
 
 #include "keywords.h"
 #include "state.h"
@@ -49,18 +51,22 @@ class PictureReader {
   void binary(const unsigned char* s, qsizetype len);
 
   // The picture decoded at the size it is shown, or not larger than it was drawn; an empty
-  // frame of that size when the budget cannot pay for it. Empty when it is not PNG or JPEG,
-  // or broken.
-  std::optional<Image> take(PictureBudget& budget);
+  // frame of that size when the budget cannot pay for it, or when it cannot be drawn (another
+  // kind, damaged). Empty when its size is not known. `ansiCodePage` decodes a metafile's text.
+  std::optional<Image> take(PictureBudget& budget, int ansiCodePage);
 
  private:
-  enum Format { None, Png, Jpeg, Other };
+  enum Format { None, Png, Jpeg, Wmf, Emf, Other };
 
-  bool wantsData() const { return kind_ == Png || kind_ == Jpeg; }
+  bool wantsData() const { return kind_ == Png || kind_ == Jpeg || kind_ == Wmf || kind_ == Emf; }
+  void append(const char* s, qsizetype len);
 
   Format kind_ = None;
   QByteArray data_;
+  bool overLong_ = false;  // a metafile longer than may be drawn
   int nibble_ = -1;
+  int picW_ = 0;  // of a metafile, hundredths of a millimetre; of others, pixels
+  int picH_ = 0;
   int goalW_ = 0;  // twips
   int goalH_ = 0;
   int scaleX_ = 100;

@@ -152,6 +152,9 @@ void Reader::destination(Kw kw) {
     case Kw::ShapePropName:
     case Kw::ShapePropValue: g.dest = shape_.enter(kw, g.dest, builder_.images() != g.shapeImages); break;
     case Kw::NestTableProps: g.dest = g.dest == Dest::Normal ? Dest::NestTableProps : Dest::Skip; break;
+    // {\object\objemb{\*\objclass Paint.Picture}{\*\objdata ...}{\result{\pict ...}}}
+    case Kw::Object: g.dest = g.dest == Dest::Normal ? Dest::Object : Dest::Skip; break;
+    case Kw::ObjectResult: g.dest = g.dest == Dest::Object ? Dest::Normal : Dest::Skip; break;
     case Kw::SkipDest: g.dest = Dest::Skip; break;
     default:  // Transparent, Ud
       break;
@@ -317,7 +320,7 @@ void Reader::insertPicture() {
     picture_.begin();
     return;
   }
-  const std::optional<PictureReader::Image> pic = picture_.take(pictures_);
+  const std::optional<PictureReader::Image> pic = picture_.take(pictures_, tables_.codePage);
   if (!pic) return;
   builder_.image(top(), pic->image, pic->width, pic->height);
 }

@@ -42,7 +42,8 @@ constexpr int HexValue(unsigned char c) {
 // Shape: a drawing object, whose words and text are its properties; only its text box
 // (ShapeText words) and its picture property return to Normal. ShapeProp: one property,
 // whose name ShapePropName collects. ShapeResult: the shape drawn for older readers, of
-// which only pictures are read.
+// which only pictures are read. Object: an embedded object, whose data is no text; only its
+// result, the picture a reader shows for it, returns to Normal.
 enum class Dest : uint8_t {
   Normal,
   Skip,
@@ -56,7 +57,8 @@ enum class Dest : uint8_t {
   ShapeProp,
   ShapePropName,
   ShapeResult,
-  NestTableProps
+  NestTableProps,
+  Object
 };
 
 struct CharState {
