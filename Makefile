@@ -7,11 +7,11 @@ PACKAGES = g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev lib
            xvfb xauth openbox fluxbox xdotool x11-utils fonts-liberation2 imagemagick \
            qt6-svg-dev libwmf-dev libemf2svg-dev
 # The bench's outside peers; their columns are left out where they are not installed.
-BENCH_PACKAGES = libjpeg-turbo-progs unrtf valgrind libxcb-damage0-dev
+BENCH_PACKAGES = libjpeg-turbo-progs unrtf valgrind libxcb-damage0-dev fontconfig
 # Repetitions per side, and a divisor of the file sizes for a quick look (1: the sizes judged).
 BENCH_RUNS  ?= 9
 BENCH_SCALE ?= 1
-# all, or some of: startup,memory,jpeg,load,copy,switch,figure,display
+# all, or some of: startup,idle,memory,jpeg,load,copy,switch,figure,display
 BENCH_ROWS  ?= all
 
 .PHONY: all run test bench deps build build-test clean records

@@ -1,6 +1,6 @@
 // The tutorial's costs a pupil meets, each against its peer in the same run, as a table of
 // ratios (Markdown, as the README shows it).
-//   bench_table BUILD_DIR [--runs N] [--scale S] [--rows startup,memory,jpeg,load,copy,switch,figure,display]
+//   bench_table BUILD_DIR [--runs N] [--scale S] [--rows startup,idle,memory,jpeg,load,copy,switch,figure,display]
 // --scale divides every file size (articles, copies) by S, for a quick look; the default sizes
 // are the ones the table is judged at. `make bench` runs it through bench/desktop.sh, on a private
 // X server with a window manager, which BENCH_DESKTOP names; without it the windows run off-screen.
@@ -54,7 +54,7 @@ struct Options {
   std::string build;
   int runs = 9;
   double scale = 1;
-  std::string rows = "all";  // or some of: startup,memory,jpeg,load,copy,switch,figure,display
+  std::string rows = "all";  // or some of: startup,idle,memory,jpeg,load,copy,switch,figure,display
   std::string desktop;       // "Xvfb + openbox", or empty off-screen
   bool Wants(const std::string& row) const {
     return rows == "all" || ("," + rows + ",").find("," + row + ",") != std::string::npos;
@@ -119,31 +119,111 @@ void Note(const char* format, auto... args) {
 
 // --- start-up and memory: whole processes ------------------------------------------------------
 
-std::vector<std::string> ChildEnv(const std::string& platform) {
-  return {"QT_QPA_PLATFORM=" + platform, "SDL_AUDIODRIVER=dummy"};
+// The fonts a child program sees: the machine's own, or a fixed small set that fontconfig reads
+// from a file of the bench's, with a cache of its own.
+struct FontSet {
+  std::string name;              // "the machine's own", ...
+  std::vector<std::string> env;  // FONTCONFIG_FILE=..., or nothing
+  long count = -1;               // `fc-list | wc -l` under it; -1 where fc-list is missing
+  std::string Label() const {
+    return (count < 0 ? std::string("? fonts") : std::to_string(count) + " fonts") + ", " + name;
+  }
+};
+
+std::vector<std::string> ChildEnv(const std::string& platform, const FontSet& fonts = {}) {
+  std::vector<std::string> env{"QT_QPA_PLATFORM=" + platform, "SDL_AUDIODRIVER=dummy"};
+  env.insert(env.end(), fonts.env.begin(), fonts.env.end());
+  return env;
+}
+
+// What fc-list lists under that environment, in lines; running it also fills the cache.
+long CountFonts(const std::vector<std::string>& env, const QString& dir) {
+  const std::string fcList = FindProgram("fc-list");
+  if (fcList.empty()) return -1;
+  const QString out = dir + "/fc-list.txt";
+  if (!RunProcess({fcList}, {.env = env, .stdoutFile = out.toStdString()}).ok) return -1;
+  QFile f(out);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  return long(f.readAll().count('\n'));
+}
+
+FontSet MachineFonts(const QString& dir) {
+  FontSet fonts{.name = "the machine's own"};
+  fonts.count = CountFonts({}, dir);
+  return fonts;
+}
+
+// Every folder of the system's fonts that holds Liberation or DejaVu faces.
+QStringList SmallSetFolders() {
+  QStringList folders;
+  for (const QString& root : {QStringLiteral("/usr/share/fonts"), QStringLiteral("/usr/local/share/fonts")}) {
+    QDirIterator it(root, {QStringLiteral("Liberation*.ttf"), QStringLiteral("DejaVu*.ttf")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString folder = QFileInfo(it.next()).absolutePath();
+      if (!folders.contains(folder)) folders.push_back(folder);
+    }
+  }
+  folders.sort();
+  return folders;
+}
+
+// Liberation and DejaVu alone, with the system's rules for them (aliases, hinting); empty where
+// neither is installed.
+std::optional<FontSet> SmallFonts(const QString& dir) {
+  const QStringList folders = SmallSetFolders();
+  if (folders.isEmpty()) return std::nullopt;
+  QString config = QStringLiteral(
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n");
+  for (const QString& folder : folders) config += QStringLiteral("  <dir>%1</dir>\n").arg(folder.toHtmlEscaped());
+  config += QStringLiteral("  <cachedir>%1</cachedir>\n").arg((dir + "/fontconfig-cache").toHtmlEscaped());
+  config += QStringLiteral("  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n");
+  const QString file = dir + "/fonts.conf";
+  if (!WriteFile(file, config.toUtf8())) return std::nullopt;
+  FontSet fonts{.name = "Liberation and DejaVu alone", .env = {"FONTCONFIG_FILE=" + file.toStdString()}};
+  fonts.count = CountFonts(fonts.env, dir);  // fills its cache before any run is counted
+  return fonts;
 }
 
 constexpr const char* kStartTitle = "Среда программирования DELPHI";
-constexpr const char* kBareName = "bare QMainWindow 792 x 546 with a menu bar, same fonts";
+constexpr const char* kSameWorkName =
+    "the start screen in plain Qt: menu bar with its 6 icons, its 9 texts, its 5 BMP pictures";
+constexpr const char* kBareName = "bare QMainWindow 792 x 546 with a menu bar and 4 texts (a floor)";
 
-// The shipped program and its peer, timed from outside from their start to the first drawing of
+// Each side's processor time to the first drawing, for the note under the row.
+using CpuTimes = std::array<std::vector<double>, 3>;
+
+// The shipped program and its peers, timed from outside from their start to the first drawing of
 // their window that the X server sees; each one's processor time to then besides, which a busy
 // machine moves less than the elapsed time.
-Row StartupRow(const Options& o, std::shared_ptr<std::array<std::vector<double>, 2>> cpu) {
-  const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv("xcb")};
-  Row row{.what = "start-up: process start to the start screen's first drawing (" + o.desktop + ")",
-          .target = "at most 1.3x"};
+Row StartupRow(const Options& o, const FontSet& fonts, std::shared_ptr<CpuTimes> cpu) {
+  const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv("xcb", fonts)};
+  Row row{
+      .what = "start-up: process start to the start screen's first drawing (" + o.desktop + "; " + fonts.Label() + ")",
+      .target = "at most 1.2x"};
   if (!CanSeeDrawing()) return row;
-  for (const auto& [name, program] :
-       {std::pair{"Kelmora", "/app/Kelmora"}, std::pair{kBareName, "/bench/bare_program"}}) {
+  for (const auto& [name, argv] :
+       {std::pair{"Kelmora", std::vector<std::string>{o.build + "/app/Kelmora"}},
+        std::pair{kSameWorkName, std::vector<std::string>{o.build + "/bench/bare_program", "start"}},
+        std::pair{kBareName, std::vector<std::string>{o.build + "/bench/bare_program"}}}) {
     const int side = int(row.sides.size());
-    row.sides.push_back({name, [=, program = o.build + program] {
-                           const DrawingRun r = TimeToFirstDrawing({program}, options, kStartTitle);
+    row.sides.push_back({name, [=] {
+                           const DrawingRun r = TimeToFirstDrawing(argv, options, kStartTitle);
                            if (r.ok) (*cpu)[side].push_back(r.cpuSeconds);
                            return r.ok ? std::optional(r.seconds) : std::nullopt;
                          }});
   }
   return row;
+}
+
+// The note under the start-up row, where it ran.
+void NoteStartupCpu(const Options& o, const FontSet& fonts, const CpuTimes& cpu) {
+  if (cpu[0].empty() || cpu[1].empty() || cpu[2].empty()) return;
+  Note(
+      "start-up (%s; %s): processor time to the first drawing, median of Kelmora %.1f ms, of the start screen "
+      "in plain Qt %.1f ms (%.2fx), of the bare window %.1f ms (%.2fx).",
+      o.desktop.c_str(), fonts.Label().c_str(), Median(cpu[0]) * 1000, Median(cpu[1]) * 1000,
+      Median(cpu[0]) / Median(cpu[1]), Median(cpu[2]) * 1000, Median(cpu[0]) / Median(cpu[2]));
 }
 
 // The instructions a program runs as callgrind counts them, the same on a busy machine as on a
@@ -173,41 +253,73 @@ std::optional<double> CallgrindCount(const std::vector<std::string>& argv, Proce
 std::string Where(const Options& o) { return o.desktop.empty() ? std::string("off-screen") : o.desktop; }
 
 // The same start-up, to the start screen drawn and the loop idle, in instructions.
-Row InstructionsRow(const Options& o, const std::string& platform, const QString& dir) {
-  Row row{.what = "start-up: instructions to the start screen drawn (callgrind, " + Where(o) + ")",
-          .target = "(for comparison)",
-          .unit = Unit::Instructions,
-          .warmUps = 0};
+Row InstructionsRow(const Options& o, const std::string& platform, const QString& dir, const FontSet& fonts) {
+  Row row{
+      .what = "start-up: instructions to the start screen drawn (callgrind, " + Where(o) + "; " + fonts.Label() + ")",
+      .target = "at most 1.2x",
+      .unit = Unit::Instructions,
+      .warmUps = 0};
   if (FindProgram("valgrind").empty()) return row;
-  const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv(platform)};
-  const std::string log = (dir + "/callgrind.log").toStdString();
-  row.sides.push_back(
-      {"Kelmora", [=] { return CallgrindCount({o.build + "/bench/kelmora_first_idle"}, options, log); }});
-  row.sides.push_back({kBareName, [=] {
-                         return CallgrindCount({o.build + "/bench/bare_program", "idle"}, options, log);
-                       }});
+  const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv(platform, fonts)};
+  const std::string log = (dir + "/callgrind.log").toStdString(), bare = o.build + "/bench/bare_program";
+  for (const auto& [name, argv] :
+       {std::pair{"Kelmora", std::vector<std::string>{o.build + "/bench/kelmora_first_idle"}},
+        std::pair{kSameWorkName, std::vector<std::string>{bare, "start", "idle"}},
+        std::pair{kBareName, std::vector<std::string>{bare, "idle"}}})
+    row.sides.push_back({name, [=] { return CallgrindCount(argv, options, log); }});
   return row;
 }
 
-// A switch between the two article screens until the new one is drawn, in instructions, against
-// the same windows hidden and shown by QWidget alone; the program says how many it counted.
-Row SwitchInstructionsRow(const Options& o, const std::string& platform, const QString& dir) {
-  Row row{.what = "screen switch: instructions until the new screen is drawn (callgrind, " + Where(o) + ")",
-          .target = "(for comparison)",
+// A switch between the two article screens by a click in the menu bar, until the new one is
+// drawn, in instructions, against two bare windows of as many child widgets switched by the same
+// clicks, and against the same screens hidden and shown by QWidget alone; each program says how
+// many switches it counted.
+Row SwitchInstructionsRow(const Options& o, const std::string& platform, const QString& dir, const FontSet& fonts,
+                          qsizetype firstWidgets, qsizetype secondWidgets) {
+  Row row{.what = "screen switch: instructions from the click until the new screen is drawn (callgrind, " + Where(o) +
+                  "; " + fonts.Label() + ")",
+          .target = "at most 1.3x",
           .unit = Unit::Instructions,
           .warmUps = 0};
   if (FindProgram("valgrind").empty()) return row;
-  const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv(platform)};
+  const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv(platform, fonts)};
   const std::string log = (dir + "/callgrind.log").toStdString(), program = o.build + "/bench/kelmora_first_idle";
-  for (const auto& [name, argv] : {std::pair{"Kelmora (SwitchScreen)", std::vector<std::string>{program, "switch"}},
-                                   std::pair{"the same windows hidden and shown by QWidget alone",
-                                             std::vector<std::string>{program, "switch", "qwidget"}}})
+  const std::string widgets = std::to_string(firstWidgets) + " and " + std::to_string(secondWidgets);
+  for (const auto& [name, argv] :
+       {std::pair{std::string("Kelmora (a click on the other screen's menu item)"),
+                  std::vector<std::string>{program, "switch"}},
+        std::pair{"two bare windows of " + widgets + " child widgets, switched by the same clicks",
+                  std::vector<std::string>{o.build + "/bench/bare_program", "switch", std::to_string(firstWidgets),
+                                           std::to_string(secondWidgets)}},
+        std::pair{std::string("the same screens hidden and shown by QWidget alone"),
+                  std::vector<std::string>{program, "switch", "qwidget"}}})
     row.sides.push_back({name, [=]() -> std::optional<double> {
                            std::string said;
                            const auto count = CallgrindCount(argv, options, log, "*CountedSwitch*", &said);
                            const int switches = std::atoi(said.c_str() + std::min<std::size_t>(said.size(), 5));
                            return count && switches > 0 ? std::optional(*count / switches) : std::nullopt;
                          }});
+  return row;
+}
+
+// The shipped program sitting on its start screen, the header's disc turning, against the plain
+// Qt start screen with the same disc turning in a QMovie.
+constexpr double kIdleSettle = 1, kIdleSpan = 10;
+Row IdleRow(const Options& o) {
+  const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv("xcb")};
+  Row row{.what =
+              "idle: processor use on the start screen, its disc turning, over 10 s from 1 s after the first "
+              "drawing (" +
+              o.desktop + ")",
+          .target = "below 1% of one core",
+          .unit = Unit::CoreShare,
+          .warmUps = 0};
+  if (!CanSeeDrawing()) return row;
+  for (const auto& [name, argv] :
+       {std::pair{"Kelmora", std::vector<std::string>{o.build + "/app/Kelmora"}},
+        std::pair{"the start screen in plain Qt, its disc a QMovie",
+                  std::vector<std::string>{o.build + "/bench/bare_program", "start", "disc"}}})
+    row.sides.push_back({name, [=] { return IdleShare(argv, options, kStartTitle, kIdleSettle, kIdleSpan); }});
   return row;
 }
 
@@ -575,10 +687,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) {
-    std::fprintf(
-        stderr,
-        "usage: %s BUILD_DIR [--runs N] [--scale S] [--rows startup,memory,jpeg,load,copy,switch,figure,display]\n",
-        argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s BUILD_DIR [--runs N] [--scale S] [--rows "
+                 "startup,idle,memory,jpeg,load,copy,switch,figure,display]\n",
+                 argv[0]);
     return 2;
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -598,6 +710,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The start-up rows run at the machine's own fonts and at a small fixed set; the switch
+  // instructions too.
+  std::vector<FontSet> fontSets{MachineFonts(work.path())};
+  if (std::optional<FontSet> small = SmallFonts(work.path()))
+    fontSets.push_back(std::move(*small));
+  else
+    Note("No Liberation or DejaVu fonts were found: the start-up rows ran at the machine's own fonts alone.");
+
   const std::time_t now = std::time(nullptr);
   char date[64];
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
@@ -607,10 +727,12 @@ int main(int argc, char** argv) {
     return getloadavg(&load, 1) == 1 ? load : -1;
   };
   const double loadAtStart = loadAverage();
-  std::printf("Kelmora benchmark, %s, %ld cores (load average %.1f), %d runs per side, interleaved; %s%s\n\n", date,
+  std::string fontCounts;
+  for (const FontSet& fonts : fontSets) fontCounts += (fontCounts.empty() ? "" : "; ") + fonts.Label();
+  std::printf("Kelmora benchmark, %s, %ld cores (load average %.1f), %d runs per side, interleaved; %s%s; %s\n\n", date,
               sysconf(_SC_NPROCESSORS_ONLN), loadAtStart, o.runs,
               onX ? ("windows on a private X server: " + o.desktop).c_str() : "windows off-screen",
-              o.scale > 1 ? ", sizes reduced" : "");
+              o.scale > 1 ? ", sizes reduced" : "", fontCounts.c_str());
   PrintHeader();
   bool allOk = true;
   auto run = [&](Row& row, int runs) {
@@ -626,19 +748,21 @@ int main(int argc, char** argv) {
     PrintRow(row);
   };
 
-  if (o.Wants("startup")) {
+  for (const FontSet& fonts : fontSets) {
+    if (!o.Wants("startup")) break;
     // Short runs: three times as many, for a steadier median.
-    const auto cpu = std::make_shared<std::array<std::vector<double>, 2>>();
+    const auto cpu = std::make_shared<CpuTimes>();
     Row startup =
-        onX ? StartupRow(o, cpu) : Row{.what = "start-up: process start to the first drawing (needs an X server)"};
+        onX ? StartupRow(o, fonts, cpu)
+            : Row{.what = "start-up: process start to the first drawing (needs an X server; " + fonts.Label() + ")"};
     run(startup, 3 * o.runs);
-    if (onX)
-      Note(
-          "start-up (%s): processor time to the first drawing, median of Kelmora %.1f ms, of the bare program %.1f "
-          "ms (%.2fx).",
-          o.desktop.c_str(), Median((*cpu)[0]) * 1000, Median((*cpu)[1]) * 1000, Median((*cpu)[0]) / Median((*cpu)[1]));
-    Row instructions = InstructionsRow(o, platform, work.path());
+    if (onX) NoteStartupCpu(o, fonts, *cpu);
+    Row instructions = InstructionsRow(o, platform, work.path(), fonts);
     run(instructions, 1);
+  }
+  if (o.Wants("idle")) {
+    Row idle = onX ? IdleRow(o) : Row{.what = "idle: processor use on the start screen (needs an X server)"};
+    run(idle, 1);
   }
   if (o.Wants("memory")) {
     double largestPicture = 0;
@@ -695,8 +819,12 @@ int main(int argc, char** argv) {
     if (o.Wants("switch")) {
       run(screenSwitch, 3 * o.runs);
       parts->Report();
-      Row instructions = SwitchInstructionsRow(o, platform, work.path());
-      run(instructions, 1);
+      // The peer's windows get as many child widgets as the two screens have, menu bars included.
+      const qsizetype first = Form36->findChildren<QWidget*>().size(), second = Form37->findChildren<QWidget*>().size();
+      for (const FontSet& fonts : fontSets) {
+        Row instructions = SwitchInstructionsRow(o, platform, work.path(), fonts, first, second);
+        run(instructions, 1);
+      }
     }
     bare.clear();
     if (Form36->isHidden()) Form37->SwitchScreen(ScreenId::Form36);

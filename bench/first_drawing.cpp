@@ -4,7 +4,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include <poll.h>
@@ -68,8 +70,42 @@ bool CanSeeDrawing() {
   return x.Ok() && HasDamage(x.c);
 }
 
-DrawingRun TimeToFirstDrawing(const std::vector<std::string>& argv, const ProcessOptions& options,
-                              const std::string& title, double timeoutSeconds) {
+namespace {
+// The events that come in for `seconds`, read and dropped, so that the server never holds them.
+void Drain(xcb_connection_t* c, double seconds) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  const int fd = xcb_get_file_descriptor(c);
+  while (!xcb_connection_has_error(c)) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) std::free(event);
+    const double left = std::chrono::duration<double>(end - Clock::now()).count();
+    if (left <= 0) return;
+    pollfd p{fd, POLLIN, 0};
+    poll(&p, 1, int(left * 1000) + 1);
+  }
+}
+
+// The user + system time of a running process and all its threads, from /proc.
+std::optional<double> RunningCpuSeconds(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return std::nullopt;
+  char text[1024];
+  const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+  std::fclose(f);
+  text[n] = 0;
+  // The fields after the name, which is in parentheses and may hold anything: the state is the
+  // third field, user and system time the fourteenth and fifteenth.
+  const char* after = std::strrchr(text, ')');
+  unsigned long long user = 0, system = 0;
+  if (!after || std::sscanf(after + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+    return std::nullopt;
+  return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Starts the program, waits for the first drawing into its window of that title, then runs
+// `whileShown` with the program still running, then ends it.
+DrawingRun Watch(const std::vector<std::string>& argv, const ProcessOptions& options, const std::string& title,
+                 double timeoutSeconds, const std::function<bool(xcb_connection_t*, pid_t)>& whileShown) {
   DrawingRun run;
   Connection x;
   if (!x.Ok() || !HasDamage(x.c)) return run;
@@ -114,6 +150,7 @@ DrawingRun TimeToFirstDrawing(const std::vector<std::string>& argv, const Proces
     pollfd p{fd, POLLIN, 0};
     poll(&p, 1, int(std::min(left, 0.1) * 1000) + 1);
   }
+  if (seen && !exited && whileShown) seen = whileShown(x.c, pid);
   if (!exited) {
     kill(pid, SIGKILL);
     int status = 0;
@@ -123,6 +160,28 @@ DrawingRun TimeToFirstDrawing(const std::vector<std::string>& argv, const Proces
   run.ok = seen;
   return run;
 }
+}  // namespace
+
+DrawingRun TimeToFirstDrawing(const std::vector<std::string>& argv, const ProcessOptions& options,
+                              const std::string& title, double timeoutSeconds) {
+  return Watch(argv, options, title, timeoutSeconds, {});
+}
+
+std::optional<double> IdleShare(const std::vector<std::string>& argv, const ProcessOptions& options,
+                                const std::string& title, double settleSeconds, double spanSeconds) {
+  std::optional<double> share;
+  const DrawingRun run = Watch(argv, options, title, 30, [&](xcb_connection_t* c, pid_t pid) {
+    Drain(c, settleSeconds);
+    const auto from = RunningCpuSeconds(pid);
+    const auto start = Clock::now();
+    Drain(c, spanSeconds);
+    const auto to = RunningCpuSeconds(pid);
+    const double span = std::chrono::duration<double>(Clock::now() - start).count();
+    if (from && to) share = (*to - *from) / span;
+    return share.has_value();
+  });
+  return run.ok ? share : std::nullopt;
+}
 
 #else
 
@@ -130,6 +189,11 @@ bool CanSeeDrawing() { return false; }
 
 DrawingRun TimeToFirstDrawing(const std::vector<std::string>&, const ProcessOptions&, const std::string&, double) {
   return {};
+}
+
+std::optional<double> IdleShare(const std::vector<std::string>&, const ProcessOptions&, const std::string&, double,
+                                double) {
+  return std::nullopt;
 }
 
 #endif

@@ -3,6 +3,7 @@
 // first drawing into its window of the given title, then the program is ended.
 #include "child_processes.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct DrawingRun {
 // such a drawing, or when the program ends first.
 DrawingRun TimeToFirstDrawing(const std::vector<std::string>& argv, const ProcessOptions& options,
                               const std::string& title, double timeoutSeconds = 30);
+
+// The program's processor use while it sits on the window it first drew: its user + system time,
+// all threads, over `spanSeconds` that begin `settleSeconds` after that drawing, as a share of
+// one core; nullopt where it could not be seen.
+std::optional<double> IdleShare(const std::vector<std::string>& argv, const ProcessOptions& options,
+                                const std::string& title, double settleSeconds, double spanSeconds);
 
 // Whether this machine's bench can time that: built with DAMAGE, and an X server that has it.
 bool CanSeeDrawing();

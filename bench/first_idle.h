@@ -1,8 +1,12 @@
 #pragma once
 // Tells the bench the moment the program's window has been drawn and the loop is idle, then
 // leaves at once: what happens at exit is not start-up.
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -48,3 +52,30 @@ class PaintProbe : public QObject {
 // Waits for the window's first paint (on a real X server the window manager maps it first),
 // then for the loop to run dry, then calls done.
 inline void WhenFirstDrawn(QWidget* window, std::function<void()> done) { new PaintProbe(window, std::move(done)); }
+
+// A left click on an item of a menu bar, as the pupil's press and release over it.
+inline void ClickMenuItem(QMenuBar* bar, QAction* item) {
+  const QPointF at = bar->actionGeometry(item).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, bar->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &event);
+  }
+}
+
+// Runs `doSwitch` and the loop until `to` has been drawn.
+inline void SwitchAndWait(QWidget* to, const std::function<void()>& doSwitch) {
+  PaintProbe probe(to);
+  doSwitch();
+  while (!probe.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Lets activation, decorations and painting run their course.
+inline void Settle() {
+  QEventLoop loop;
+  QTimer::singleShot(50, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The switches each program counts, for callgrind's --toggle-collect=*CountedSwitch*.
+inline constexpr int kSwitches = 10;

@@ -4,8 +4,9 @@
 //                               has figures; prints the largest picture shown, in bytes
 //   kelmora_first_idle switch [qwidget]
 //                               then kSwitches switches between two article screens, each until the
-//                               new one is drawn, by SwitchScreen or by QWidget alone, each inside
-//                               CountedSwitch, for callgrind's --toggle-collect; prints kSwitches
+//                               new one is drawn, by a click on the other's item in the menu bar or
+//                               by QWidget alone, each inside CountedSwitch, for callgrind's
+//                               --toggle-collect; prints kSwitches
 #include "KelJazik.h"
 #include "KelLogo.h"
 #include "KelPict.h"
@@ -27,13 +28,6 @@
 
 namespace {
 qsizetype largestPicture = 0;
-
-// Lets activation, decorations and painting run their course.
-void Settle() {
-  QEventLoop loop;
-  QTimer::singleShot(50, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 void NoteFigure() { largestPicture = std::max(largestPicture, AboutBox1->Image1->CurrentImage().sizeInBytes()); }
 
@@ -70,22 +64,22 @@ void Tour() {
   Settle();
   NoteFigure();
 }
-// One switch from the screen shown to the other, until the other is drawn.
-void SwitchAndWait(bool qwidgetAlone, TScreen* from, TScreen* to) {
-  PaintProbe probe(to);
-  if (qwidgetAlone) {
-    from->hide();
-    to->show();
-  } else {
-    from->SwitchScreen(to->Id());
-  }
-  while (!probe.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+// The item of the screen's menu bar that leads to the other article screen.
+void ClickItem(TScreen* screen, const char* item) {
+  ClickMenuItem(screen->Menu()->Bar(), screen->Menu()->Find(QString::fromLatin1(item))->Action());
 }
 
-constexpr int kSwitches = 10;
-
+// One switch from the screen shown to the other, until the other is drawn: by the pupil's click
+// on its item in the menu bar, or by QWidget alone.
 [[gnu::noinline]] void CountedSwitch(bool qwidgetAlone, TScreen* from, TScreen* to) {
-  SwitchAndWait(qwidgetAlone, from, to);
+  SwitchAndWait(to, [=] {
+    if (qwidgetAlone) {
+      from->hide();
+      to->show();
+    } else {
+      ClickItem(from, from == Form36 ? "N1" : "N25");  // Object Pascal, Среда Delphi
+    }
+  });
 }
 
 void Switches(bool qwidgetAlone) {
@@ -104,7 +98,11 @@ void Switches(bool qwidgetAlone) {
     TScreen* to = back ? static_cast<TScreen*>(Form36) : Form37;
     CountedSwitch(qwidgetAlone, from, to);
     Settle();
-    if (qwidgetAlone) SwitchAndWait(true, to, from);
+    if (qwidgetAlone)
+      SwitchAndWait(from, [=] {
+        to->hide();
+        from->show();
+      });
     Settle();
   }
 }

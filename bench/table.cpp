@@ -1,6 +1,7 @@
 #include "table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 double Median(std::vector<double> v) {
@@ -30,6 +31,8 @@ std::string Figure(double value, Unit unit) {
   char text[64];
   if (unit == Unit::KiB)
     std::snprintf(text, sizeof text, "%.1f MiB", value / 1024);
+  else if (unit == Unit::CoreShare)
+    std::snprintf(text, sizeof text, "%.2f %% of one core", value * 100);
   else if (unit == Unit::Instructions)
     std::snprintf(text, sizeof text, "%.1f M instructions", value / 1e6);
   else if (value < 0.01)
@@ -43,7 +46,7 @@ std::string Figure(double value, Unit unit) {
 
 // (max - min) / median of one side, in per cent.
 std::string Spread(const std::vector<double>& v) {
-  if (v.empty()) return "-";
+  if (v.empty() || Median(v) == 0) return "-";
   const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
   char text[32];
   std::snprintf(text, sizeof text, "±%.0f%%", 50 * (*hi - *lo) / Median(v));
@@ -61,8 +64,11 @@ void PrintRow(const Row& row) {
   for (std::size_t p = 1; p < row.sides.size(); ++p) {
     const Side& peer = row.sides[p];
     std::vector<double> ratios;
+    // A peer that used nothing (an idle program) has no ratio.
     for (std::size_t i = 0; i < std::min(own.samples.size(), peer.samples.size()); ++i)
-      ratios.push_back(row.higherIsBetter ? peer.samples[i] / own.samples[i] : own.samples[i] / peer.samples[i]);
+      if (const double r = row.higherIsBetter ? peer.samples[i] / own.samples[i] : own.samples[i] / peer.samples[i];
+          std::isfinite(r))
+        ratios.push_back(r);
     std::string ratio = "-";
     if (!ratios.empty()) {
       const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());

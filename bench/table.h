@@ -13,7 +13,7 @@ struct Side {
   std::vector<double> samples;
 };
 
-enum class Unit { Seconds, KiB, Instructions };
+enum class Unit { Seconds, KiB, Instructions, CoreShare };  // CoreShare: 1 is one core busy
 
 struct Row {
   std::string what;             // "article load", ...
