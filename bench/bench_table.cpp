@@ -272,10 +272,10 @@ Row InstructionsRow(const Options& o, const std::string& platform, const QString
 
 // A switch between the two article screens by a click in the menu bar, until the new one is
 // drawn, in instructions, against two bare windows of as many child widgets switched by the same
-// clicks, and against the same screens hidden and shown by QWidget alone; each program says how
-// many switches it counted.
+// clicks, and, where `qwidgetAlone`, against the same screens hidden and shown by QWidget alone;
+// each program says how many switches it counted.
 Row SwitchInstructionsRow(const Options& o, const std::string& platform, const QString& dir, const FontSet& fonts,
-                          qsizetype firstWidgets, qsizetype secondWidgets) {
+                          qsizetype firstWidgets, qsizetype secondWidgets, bool qwidgetAlone) {
   Row row{.what = "screen switch: instructions from the click until the new screen is drawn (callgrind, " + Where(o) +
                   "; " + fonts.Label() + ")",
           .target = "at most 1.3x",
@@ -285,14 +285,13 @@ Row SwitchInstructionsRow(const Options& o, const std::string& platform, const Q
   const ProcessOptions options{.workdir = o.build + "/content-tree", .env = ChildEnv(platform, fonts)};
   const std::string log = (dir + "/callgrind.log").toStdString(), program = o.build + "/bench/kelmora_first_idle";
   const std::string widgets = std::to_string(firstWidgets) + " and " + std::to_string(secondWidgets);
-  for (const auto& [name, argv] :
-       {std::pair{std::string("Kelmora (a click on the other screen's menu item)"),
-                  std::vector<std::string>{program, "switch"}},
-        std::pair{"two bare windows of " + widgets + " child widgets, switched by the same clicks",
-                  std::vector<std::string>{o.build + "/bench/bare_program", "switch", std::to_string(firstWidgets),
-                                           std::to_string(secondWidgets)}},
-        std::pair{std::string("the same screens hidden and shown by QWidget alone"),
-                  std::vector<std::string>{program, "switch", "qwidget"}}})
+  std::vector<std::pair<std::string, std::vector<std::string>>> sides{
+      {"Kelmora (a click on the other screen's menu item)", {program, "switch"}},
+      {"two bare windows of " + widgets + " child widgets (captions), switched by the same clicks",
+       {o.build + "/bench/bare_program", "switch", std::to_string(firstWidgets), std::to_string(secondWidgets)}}};
+  if (qwidgetAlone)
+    sides.push_back({"the same screens hidden and shown by QWidget alone", {program, "switch", "qwidget"}});
+  for (const auto& [name, argv] : sides)
     row.sides.push_back({name, [=]() -> std::optional<double> {
                            std::string said;
                            const auto count = CallgrindCount(argv, options, log, "*CountedSwitch*", &said);
@@ -821,8 +820,11 @@ int main(int argc, char** argv) {
       parts->Report();
       // The peer's windows get as many child widgets as the two screens have, menu bars included.
       const qsizetype first = Form36->findChildren<QWidget*>().size(), second = Form37->findChildren<QWidget*>().size();
+      // What the screens' own steps add to Qt's showing of them does not move with the fonts:
+      // that column at the machine's fonts alone.
       for (const FontSet& fonts : fontSets) {
-        Row instructions = SwitchInstructionsRow(o, platform, work.path(), fonts, first, second);
+        Row instructions =
+            SwitchInstructionsRow(o, platform, work.path(), fonts, first, second, &fonts == &fontSets.front());
         run(instructions, 1);
       }
     }
