@@ -178,7 +178,7 @@ class ExerciseScreenTest : public QObject, ExerciseSandbox {
     Tutorial t;
     Pick(1, 1);
     Click(Form35->BitBtn3);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), kPatience);
     // A program that cannot be started: no message, nothing changes.
     Click(Form35->NavPanel);
     Pick(1, 2);

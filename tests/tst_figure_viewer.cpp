@@ -347,7 +347,7 @@ class FigureViewerTest : public QObject {
     Show(t.App(), "Рисунок", "doc\\topic\\sreda\\picture\\pic01.bmp", 287, 176, 250, 113);
     AboutBox1->close();  // the close box
     QVERIFY(!AboutBox1->Visible());
-    QTRY_COMPARE(t.App().ActiveForm(), static_cast<TForm*>(Form36));
+    QTRY_COMPARE_WITH_TIMEOUT(t.App().ActiveForm(), static_cast<TForm*>(Form36), kPatience);
     QVERIFY(Form36->MediaPlayer1->IsOpen());
     Show(t.App(), "Рисунок", "doc\\topic\\sreda\\picture\\pic01.bmp", 287, 176, 250, 113);
     QVERIFY(AboutBox1->Visible());

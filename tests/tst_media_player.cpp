@@ -1,4 +1,5 @@
 #include "media_player.h"
+#include "patience.h"
 
 #include <QDir>
 #include <QFile>
@@ -719,13 +720,13 @@ class TestMediaPlayer : public QObject {
     first.Play();
     second.Play();
     // The device plays in real time; a busy machine may take a while to let its thread run.
-    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying() && !second.IsPlaying(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying() && !second.IsPlaying(), kPatience);
     QCOMPARE(first.PositionFrames(), 2205);
     QCOMPARE(second.PositionFrames(), 4410);
 
     first.Play();
     QVERIFY(first.PositionFrames() < 2205);
-    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying(), kPatience);
     second.Play();
     second.Close();
     QVERIFY(!second.IsPlaying());

@@ -182,28 +182,47 @@ class NavigationTest : public QObject {
     QVERIFY(Form5->Image3->Animated());
     QVERIFY(Form5->Timer1->Enabled());
     QCOMPARE(Form5->Timer1->Interval(), 3000);
-    Form5->Timer1->Fire();
+    QCOMPARE(Form5->Timer1->RemainingTime(), 3000);
+    t.clock.Advance(2999);
+    QVERIFY(!Form5->Image3->isHidden());
+    t.clock.Advance(1);  // three seconds after the showing the smile takes the flag's place
     QVERIFY(Form5->Image3->isHidden());
     QVERIFY(!Form5->Image4->isHidden());
     QVERIFY(!Form5->Timer1->Enabled());
     // Returning after the timer fired starts a full three seconds with the flag again.
     Form5->SwitchScreen(ScreenId::Form2);
-    QElapsedTimer clock;
-    clock.start();
+    t.clock.Advance(5000);
     Form2->SwitchScreen(ScreenId::Form5);
     QVERIFY(!Form5->Image3->isHidden());
     QVERIFY(Form5->Image4->isHidden());
-    QVERIFY(StartedSince(*Form5->Timer1, clock));
+    QCOMPARE(Form5->Timer1->RemainingTime(), 3000);
+  }
+
+  void returningEarlyKeepsTheFirstTimer_data() {
+    QTest::addColumn<ScreenId>("screen");
+    QTest::newRow("Form5") << ScreenId::Form5;
+    QTest::newRow("Form37") << ScreenId::Form37;
+    QTest::newRow("Form59") << ScreenId::Form59;
   }
 
   void returningEarlyKeepsTheFirstTimer() {
+    QFETCH(ScreenId, screen);
     Tutorial t;
-    Form1->SwitchScreen(ScreenId::Form37);
-    QTest::qWait(300);
-    Form37->SwitchScreen(ScreenId::Form2);
-    QVERIFY(Form37->Timer1->Enabled());  // runs on while hidden
-    Form2->SwitchScreen(ScreenId::Form37);
-    QVERIFY(Form37->Timer1->RemainingTime() < 2800);
+    TScreen* s = ScreenFor(screen);
+    Form1->SwitchScreen(screen);
+    t.clock.Advance(300);
+    s->SwitchScreen(ScreenId::Form2);
+    QVERIFY(s->Timer1->Enabled());  // runs on while hidden
+    t.clock.Advance(200);
+    Form2->SwitchScreen(screen);
+    QVERIFY(!s->Image3->isHidden());  // the flag again, but the first timer's time stays
+    QCOMPARE(s->Timer1->RemainingTime(), 2500);
+    t.clock.Advance(2499);
+    QVERIFY(!s->Image3->isHidden());
+    t.clock.Advance(1);
+    QVERIFY(s->Image3->isHidden());
+    QVERIFY(!s->Image4->isHidden());
+    QVERIFY(!s->Timer1->Enabled());
   }
 
   void environmentScreenStopsItsTimerWhenHidden_data() {
@@ -218,15 +237,19 @@ class NavigationTest : public QObject {
     TScreen* s = ScreenFor(screen);
     Form1->SwitchScreen(screen);
     QVERIFY(s->Marker && s->Marker->isHidden());  // no article chosen yet
-    QTest::qWait(200);
+    t.clock.Advance(200);
     s->SwitchScreen(ScreenId::Form2);
     QVERIFY(!s->Timer1->Enabled());
     QVERIFY(s->Image3->isHidden() && s->Image4->isHidden() && s->Marker->isHidden());
-    QElapsedTimer clock;
-    clock.start();
+    t.clock.Advance(1000);
     Form2->SwitchScreen(screen);
-    QVERIFY(StartedSince(*s->Timer1, clock));
+    QCOMPARE(s->Timer1->RemainingTime(), 3000);  // a full three seconds at every showing
     QVERIFY(!s->Image3->isHidden());
+    t.clock.Advance(2999);
+    QVERIFY(!s->Image3->isHidden());
+    t.clock.Advance(1);
+    QVERIFY(s->Image3->isHidden());
+    QVERIFY(!s->Image4->isHidden());
   }
 
   void playersFollowActivation() {

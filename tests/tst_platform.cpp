@@ -319,7 +319,7 @@ class PlatformTest : public QObject {
     QVERIFY(one.Animated());
     QVERIFY(two.Animated());
     const QImage first = one.CurrentImage();
-    QTRY_VERIFY_WITH_TIMEOUT(one.CurrentImage() != first, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(one.CurrentImage() != first, kPatience);
     QVERIFY(two.Animated());
   }
 
@@ -336,23 +336,62 @@ class PlatformTest : public QObject {
     QVERIFY(gif.Empty());
   }
 
+  // On the system's clock: the wait ends as soon as some time has passed, however long that takes.
   void enablingARunningTimerKeepsItsSchedule() {
     QObject owner;
     TTimer timer(&owner, 3000, false);
     int fired = 0;
     timer.OnTimer = [&](QObject*) { ++fired; };
     timer.SetEnabled(true);
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(timer.RemainingTime() < 2990, kPatience);
+    const int left = timer.RemainingTime();
     timer.SetEnabled(true);
-    QVERIFY2(timer.RemainingTime() < 2800, qPrintable(QString::number(timer.RemainingTime())));
+    QVERIFY2(timer.RemainingTime() <= left, qPrintable(QString::number(timer.RemainingTime())));
+    // Stopped and started again, it has its whole interval left, less the time since then.
     QElapsedTimer clock;
     clock.start();
     timer.SetEnabled(false);
+    QVERIFY(!timer.Enabled());
     timer.SetEnabled(true);
-    QVERIFY(StartedSince(timer, clock));
+    QVERIFY(timer.Enabled());
+    QVERIFY(timer.RemainingTime() >= timer.Interval() - clock.elapsed() - 1);  // rounded up to the millisecond
     TApplication app;
+    const int before = fired;
     timer.Fire();
-    QCOMPARE(fired, 1);
+    QCOMPARE(fired, before + 1);
+  }
+
+  // The tests' clock keeps the system's order: each timer fires at its time, those due together
+  // in the order they were started, a running one again after each interval, and enabling a
+  // running timer keeps its schedule.
+  void timersOnTheTestClock() {
+    TApplication app;
+    TestClock clock;
+    QObject owner;
+    QStringList fired;
+    TTimer three(&owner, 3000, false), two(&owner, 2000, false), once(&owner, 1000, true);
+    three.OnTimer = [&](QObject*) { fired << QStringLiteral("three@%1").arg(clock.Now()); };
+    two.OnTimer = [&](QObject*) { fired << QStringLiteral("two@%1").arg(clock.Now()); };
+    once.OnTimer = [&](QObject*) {
+      fired << QStringLiteral("once@%1").arg(clock.Now());
+      once.SetEnabled(false);
+    };
+    QCOMPARE(once.RemainingTime(), 1000);
+    clock.Advance(1000);  // two and three start one second after once
+    two.SetEnabled(true);
+    three.SetEnabled(true);
+    QCOMPARE(two.RemainingTime(), 2000);
+    clock.Advance(1000);
+    three.SetEnabled(true);  // running: keeps its schedule
+    QCOMPARE(three.RemainingTime(), 2000);
+    clock.Advance(5000);
+    QCOMPARE(fired, QStringList({"once@1000", "two@3000", "three@4000", "two@5000", "three@7000", "two@7000"}));
+    QCOMPARE(clock.Now(), qint64(7000));
+    QVERIFY(!once.Enabled());
+    three.SetEnabled(false);
+    QCOMPARE(three.RemainingTime(), -1);
+    two.SetEnabled(false);
+    QCOMPARE(clock.Fired(), 6);
   }
 
   void panelsTakeClicksButNoKeys() {

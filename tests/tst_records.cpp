@@ -138,7 +138,7 @@ void PickExercise(std::size_t index) {
 }
 
 // Whether the screen's decoration timer has not ticked since it was shown: a record taken then
-// is the one of the showing, however slowly a busy machine got there.
+// is the one of the showing. The timers run on the test's clock, which nothing here moves.
 bool NotTicked(const TForm* form) {
   const auto* screen = qobject_cast<const TScreen*>(form);
   if (!screen || !screen->Timer1) return true;
@@ -180,50 +180,42 @@ class RecordsTest : public QObject, ExerciseSandbox {
         if (f->objectName() == QLatin1String(name)) return f;
       qFatal("no window %s", name);
     };
-    // Again from the start in the rare case that a busy machine let a screen's timer tick
-    // between its showing and its record.
-    for (int attempt = 0;; ++attempt) {
-      QVERIFY(attempt < 5);
-      t.reset();
-      t.emplace(false);
-      for (Entry& e : entries) e.created = records::WindowLines(form(e.name));
-      bool ticked = false;
-      const auto record = [&](const char* name, const QString& how) {
-        Settle();
-        Entry& e = *std::find_if(entries.begin(), entries.end(),
-                                 [&](const Entry& x) { return x.name == QLatin1String(name); });
-        TForm* f = form(name);
-        if (!f->Visible()) qFatal("%s not shown", name);
-        e.shown = records::WindowLines(f);
-        e.how = how;
-        ticked = ticked || !NotTicked(f);
-      };
-      t->App().ShowMainForm();
-      record("Form1", QStringLiteral("at start-up"));
-      Form1->Menu()->Find(QStringLiteral("N9"))->Click();
-      record("AboutBox", QStringLiteral("by \"О программе\" on the start screen"));
-      Click(Child<TButton>(AboutBox, "OKButton"));
-      Click(Form1->NavPanel);
-      record("Form2", QStringLiteral("by \"НАЧАТЬ\""));
-      Click(Child<TBitBtn>(Form2, "BitBtn6"));
-      record("Form5", QStringLiteral("by the mode menu's \"ПРОГРАММИРУЕМ В СРЕДЕ  DELPHI\""));
-      PickExercise(2);
-      record("Form35", QStringLiteral("by the chooser's \"03 Работа с цветами формы\" (exercise 1:03)"));
-      Goto(ScreenId::Form36);
-      record("Form36", QStringLiteral("from the exercise screen's menu"));
-      Goto(ScreenId::Form37);
-      record("Form37", QStringLiteral("from the Delphi environment screen's menu"));
-      Click(Child<TPanel>(Form37, "Panel23"));
-      record("AboutBox1", QStringLiteral("by \"КЛАССЫ VCL\" on the Object Pascal screen"));
-      Goto(ScreenId::Form38);
-      record("Form38", QStringLiteral("from the Object Pascal screen's menu"));
-      Goto(ScreenId::Form59);
-      record("Form59", QStringLiteral("from the reference-book screen's menu"));
-      PickExercise(15 + 10);
-      Click(Child<TBitBtn>(Form35, "BitBtn5"));
-      record("AboutBox3", QStringLiteral("by \"СМОТРЕТЬ ЛИСТИНГ\" of exercise 2:11"));
-      if (!ticked) break;
-    }
+    t.emplace(false);
+    for (Entry& e : entries) e.created = records::WindowLines(form(e.name));
+    const auto record = [&](const char* name, const QString& how) {
+      Settle();
+      Entry& e =
+          *std::find_if(entries.begin(), entries.end(), [&](const Entry& x) { return x.name == QLatin1String(name); });
+      TForm* f = form(name);
+      if (!f->Visible()) qFatal("%s not shown", name);
+      e.shown = records::WindowLines(f);
+      e.how = how;
+      QVERIFY2(NotTicked(f), name);
+    };
+    t->App().ShowMainForm();
+    record("Form1", QStringLiteral("at start-up"));
+    Form1->Menu()->Find(QStringLiteral("N9"))->Click();
+    record("AboutBox", QStringLiteral("by \"О программе\" on the start screen"));
+    Click(Child<TButton>(AboutBox, "OKButton"));
+    Click(Form1->NavPanel);
+    record("Form2", QStringLiteral("by \"НАЧАТЬ\""));
+    Click(Child<TBitBtn>(Form2, "BitBtn6"));
+    record("Form5", QStringLiteral("by the mode menu's \"ПРОГРАММИРУЕМ В СРЕДЕ  DELPHI\""));
+    PickExercise(2);
+    record("Form35", QStringLiteral("by the chooser's \"03 Работа с цветами формы\" (exercise 1:03)"));
+    Goto(ScreenId::Form36);
+    record("Form36", QStringLiteral("from the exercise screen's menu"));
+    Goto(ScreenId::Form37);
+    record("Form37", QStringLiteral("from the Delphi environment screen's menu"));
+    Click(Child<TPanel>(Form37, "Panel23"));
+    record("AboutBox1", QStringLiteral("by \"КЛАССЫ VCL\" on the Object Pascal screen"));
+    Goto(ScreenId::Form38);
+    record("Form38", QStringLiteral("from the Object Pascal screen's menu"));
+    Goto(ScreenId::Form59);
+    record("Form59", QStringLiteral("from the reference-book screen's menu"));
+    PickExercise(15 + 10);
+    Click(Child<TBitBtn>(Form35, "BitBtn5"));
+    record("AboutBox3", QStringLiteral("by \"СМОТРЕТЬ ЛИСТИНГ\" of exercise 2:11"));
     QCOMPARE(t->dialogs.Errors(), QStringList());
     QStringList failures;
     for (const Entry& e : entries) {
@@ -440,25 +432,19 @@ class RecordsTest : public QObject, ExerciseSandbox {
     QCOMPARE(panels.size(), std::size_t(60));
     for (std::size_t i = 0; i < panels.size(); ++i) {
       const QString id = ExerciseId(i), chooser = panels[i]->Caption();
-      // Again in the rare case that a busy machine let the real timer tick before the record.
-      QStringList shown;
-      for (int attempt = 0;; ++attempt) {
-        QVERIFY(attempt < 5);
-        PickExercise(i);
-        shown = QStringList{
-            QStringLiteral("%1 %2 %3").arg(id, panels[i]->objectName(), Quoted(chooser)),
-            QStringLiteral("  title %1  caption %2").arg(Quoted(title->Caption()), Quoted(caption->Caption())),
-            QStringLiteral("  instructions %1  focus %2")
-                .arg(WindowsPath(Child<TRichEdit>(Form35, "RichEdit1")->FileName()),
-                     Form35->ActiveControl() ? Form35->ActiveControl()->objectName() : QStringLiteral("none")),
-            QStringLiteral("  figure buttons %1%2")
-                .arg(Names(ShownFigureButtons(Form35)),
-                     samples->isVisible() ? QStringLiteral("  programs shown") : QString()),
-            QStringLiteral("  ") + saveControls(),
-            QStringLiteral("  at show: ") + flags()};
-        if (NotTicked(Form35)) break;
-        Goto(ScreenId::Form5);
-      }
+      PickExercise(i);
+      const QStringList shown{
+          QStringLiteral("%1 %2 %3").arg(id, panels[i]->objectName(), Quoted(chooser)),
+          QStringLiteral("  title %1  caption %2").arg(Quoted(title->Caption()), Quoted(caption->Caption())),
+          QStringLiteral("  instructions %1  focus %2")
+              .arg(WindowsPath(Child<TRichEdit>(Form35, "RichEdit1")->FileName()),
+                   Form35->ActiveControl() ? Form35->ActiveControl()->objectName() : QStringLiteral("none")),
+          QStringLiteral("  figure buttons %1%2")
+              .arg(Names(ShownFigureButtons(Form35)),
+                   samples->isVisible() ? QStringLiteral("  programs shown") : QString()),
+          QStringLiteral("  ") + saveControls(),
+          QStringLiteral("  at show: ") + flags()};
+      QVERIFY2(NotTicked(Form35), qPrintable(id));
       lines << shown;
       for (int tick = 1; tick <= 2 && Form35->Timer1->Enabled(); ++tick) {
         Form35->Timer1->Fire();

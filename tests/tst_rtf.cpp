@@ -2,6 +2,7 @@
 #include "content_writers.h"
 #include "controls.h"
 #include "fonts.h"
+#include "patience.h"
 #include "rtf_reader.h"
 
 #include <QBuffer>
@@ -951,7 +952,7 @@ void TstRtf::viewDrawsItsTopBeforeLayingOutTheRest() {
     QCOMPARE(view.verticalScrollBar()->value(), 0);
     QVERIFY(view.document()->firstBlock().layout()->lineCount() > 0);
     QCOMPARE(view.document()->lastBlock().previous().layout()->lineCount(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(view.document()->lastBlock().previous().layout()->lineCount() > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(view.document()->lastBlock().previous().layout()->lineCount() > 0, kPatience);
   }
 }
 

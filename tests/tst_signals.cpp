@@ -59,7 +59,7 @@ class SignalsTest : public QObject {
     QVERIFY(!tutorial.App().Terminated());
 
     raise(sig);
-    QTRY_VERIFY_WITH_TIMEOUT(tutorial.App().Terminated(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(tutorial.App().Terminated(), kPatience);
     QVERIFY(kp::EventLog().contains(QStringLiteral("Application Terminate")));
     QVERIFY(tutorial.dialogs.calls.empty());
   }
@@ -71,7 +71,7 @@ class SignalsTest : public QObject {
     raise(SIGTERM);
     QVERIFY(!tutorial.App().Terminated());
     kp::CloseMainFormOnEndSignal(tutorial.App());
-    QTRY_VERIFY_WITH_TIMEOUT(tutorial.App().Terminated(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(tutorial.App().Terminated(), kPatience);
   }
 
  private:

@@ -586,18 +586,31 @@ TMenuItem* TMainMenu::Find(const QString& name) const {
 
 // --- timer ------------------------------------------------------------------------------------
 
-TTimer::TTimer(QObject* owner, int interval, bool enabled) : owner_(owner) {
-  timer_.setInterval(interval);
-  timer_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Fire(); });
-  if (enabled) timer_.start();
+namespace {
+TimerClock* g_timerClock = nullptr;
+}
+
+void SetTimerClock(TimerClock* clock) { g_timerClock = clock; }
+
+TTimer::TTimer(QObject* owner, int interval, bool enabled) : owner_(owner), interval_(interval), clock_(g_timerClock) {
+  if (!clock_) {
+    timer_.setInterval(interval);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Fire(); });
+  }
+  if (enabled) SetEnabled(true);
+}
+
+TTimer::~TTimer() {
+  if (clock_) clock_->Stop(*this);
 }
 
 void TTimer::SetEnabled(bool enabled) {
-  if (enabled && !timer_.isActive())
-    timer_.start();
-  else if (!enabled)
-    timer_.stop();
+  if (enabled && Enabled()) return;
+  if (clock_)
+    enabled ? clock_->Start(*this) : clock_->Stop(*this);
+  else
+    enabled ? timer_.start() : timer_.stop();
 }
 
 void TTimer::Fire() { Dispatch(OnTimer, owner_); }

@@ -271,19 +271,38 @@ class TMainMenu {
   std::vector<std::unique_ptr<TMenuItem>> items_;
 };
 
+class TTimer;
+
+// What the timers run on. Without one set, each timer is the system's (a QTimer); a test sets a
+// clock of its own before the timers are made and keeps it until they are gone, and then every
+// timer made meanwhile is started, stopped and fired by that clock alone.
+class TimerClock {
+ public:
+  virtual ~TimerClock() = default;
+  // TIMER is due Interval() milliseconds from now, and every Interval() after that until stopped.
+  virtual void Start(TTimer& timer) = 0;
+  virtual void Stop(TTimer& timer) = 0;
+  // Milliseconds until TIMER is due; -1 when it is stopped.
+  virtual int Remaining(const TTimer& timer) const = 0;
+};
+void SetTimerClock(TimerClock* clock);
+
 class TTimer {
  public:
   TTimer(QObject* owner, int interval, bool enabled);
-  bool Enabled() const { return timer_.isActive(); }
+  ~TTimer();
+  bool Enabled() const { return clock_ ? clock_->Remaining(*this) >= 0 : timer_.isActive(); }
   // Enabling a running timer keeps its schedule.
   void SetEnabled(bool enabled);
-  int Interval() const { return timer_.interval(); }
-  int RemainingTime() const { return timer_.remainingTime(); }
+  int Interval() const { return interval_; }
+  int RemainingTime() const { return clock_ ? clock_->Remaining(*this) : timer_.remainingTime(); }
   TNotifyEvent OnTimer;
-  void Fire();  // as if the interval had elapsed; tests use it
+  void Fire();  // as if the interval had elapsed; tests and their clocks use it
  private:
   QTimer timer_;
   QObject* owner_;
+  int interval_;
+  TimerClock* clock_;
 };
 
 // A flat frame of two bevels, each `width` pixels wide, in place of the sunken 3-D border.

@@ -125,8 +125,6 @@ Tutorial::~Tutorial() {
 #include "controls.h"
 #include "forms.h"
 
-#include <QElapsedTimer>
-
 QStringList FormEvents() {
   QStringList events;
   for (const QString& line : kp::EventLog())
@@ -146,9 +144,4 @@ QStringList VisibleForms(const TApplication& app) {
   for (TForm* form : app.Forms())
     if (form->Visible()) names << form->Name();
   return names;
-}
-
-bool StartedSince(const TTimer& timer, const QElapsedTimer& clock) {
-  const int left = timer.RemainingTime();  // rounded up to the millisecond
-  return timer.Enabled() && left >= timer.Interval() - clock.elapsed() - 1;
 }

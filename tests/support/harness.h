@@ -2,7 +2,9 @@
 // Runs the real tutorial in a private copy of the sample content tree, with every box answered
 // and recorded instead of shown.
 #include "application.h"
+#include "clock.h"
 #include "dialogs.h"
+#include "patience.h"
 
 #include <QDir>
 #include <QString>
@@ -86,12 +88,14 @@ class ExerciseSandbox {
   std::optional<ProgramRecorder> programs_;
 };
 
-// The tutorial started as at start-up: title, twelve windows, the main form shown.
+// The tutorial started as at start-up: title, twelve windows, the main form shown. The screens'
+// timers run on CLOCK, which only the test moves.
 class Tutorial {
  public:
   explicit Tutorial(bool showMainForm = true);
   ~Tutorial();
   TApplication& App() { return *app_; }
+  TestClock clock;
   DialogRecorder dialogs;
 
  private:
@@ -104,9 +108,3 @@ QStringList FormEvents();
 QStringList PlayerEvents();
 // Which of the program's windows are visible, by name.
 QStringList VisibleForms(const TApplication& app);
-
-class QElapsedTimer;
-class TTimer;
-// Whether TIMER runs and was started anew since CLOCK was started: it has at least its whole
-// interval less the time since then left, however slowly a busy machine got here.
-bool StartedSince(const TTimer& timer, const QElapsedTimer& clock);
