@@ -607,21 +607,25 @@ void TstRtf::tableGrid() {
   QVERIFY(Load(Fixture(u"table-simple.rtf"_s), doc).ok);
   QTextTable* simple = Tables(doc.rootFrame()).value(0);
   QVERIFY(simple);
-  // columns from the cells' right edges (\cellx), in twips from the row's left (\trleft)
+  // columns from the cells' right edges (\cellx), in twips from the row's left (\trleft), in
+  // whole pixels
   const QList<QTextLength> widths = simple->format().columnWidthConstraints();
   QCOMPARE(widths.size(), 3);
-  QCOMPARE(widths[0].rawValue(), 2108 / 15.0);
-  QCOMPARE(widths[1].rawValue(), 2500 / 15.0);
-  QCOMPARE(widths[2].rawValue(), 2500 / 15.0);
+  QVERIFY(qAbs(widths[0].rawValue() - 2108 / 15.0) < 1);
+  QVERIFY(qAbs(widths[1].rawValue() - 2500 / 15.0) < 1);
+  QVERIFY(qAbs(widths[2].rawValue() - 2500 / 15.0) < 1);
 
-  // in a view narrower than the table, its columns narrow in proportion
+  // in a view narrower than the table, its columns narrow in proportion, leaving room for the
+  // halves of its outer lines that Qt draws outside the cells (1 and 2 pixels wide: one each)
   QTextDocument narrow;
   narrow.setTextWidth(300);
   QVERIFY(Load(Fixture(u"table-simple.rtf"_s), narrow).ok);
   const QList<QTextLength> fitted = Tables(narrow.rootFrame()).value(0)->format().columnWidthConstraints();
   QCOMPARE(fitted.size(), 3);
-  QCOMPARE(fitted[0].rawValue() + fitted[1].rawValue() + fitted[2].rawValue(), 300 - 2 * narrow.documentMargin());
-  QCOMPARE(fitted[1].rawValue(), fitted[2].rawValue());
+  const qreal sum = fitted[0].rawValue() + fitted[1].rawValue() + fitted[2].rawValue();
+  QVERIFY2(sum <= 300 - 2 * narrow.documentMargin() - 2 && sum >= 300 - 2 * narrow.documentMargin() - 3,
+           qPrintable(QString::number(sum)));
+  QVERIFY(qAbs(fitted[1].rawValue() - fitted[2].rawValue()) <= 1);
   QVERIFY(fitted[0].rawValue() < fitted[1].rawValue());
 
   QVERIFY(Load(Fixture(u"table-merged.rtf"_s), doc).ok);

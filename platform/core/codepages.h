@@ -11,20 +11,26 @@
 namespace kp {
 
 inline constexpr int kCodePageSymbol = 42;  // the Symbol font's own encoding (Windows CP_SYMBOL)
+// The encodings of the Wingdings fonts, which no charset names: the fonts are told by their
+// name. Above every Windows page's number, so that no file can name them as a page.
+inline constexpr int kCodePageWingdings = 0x10001;
+inline constexpr int kCodePageWingdings2 = 0x10002;
+inline constexpr int kCodePageWingdings3 = 0x10003;
 inline constexpr int kCodePageAscii = 20127;
 inline constexpr int kCodePageLatin1 = 28591;
 inline constexpr int kCodePageUtf8 = 65001;
 
 // Pages with a table of their own: 437, 850, 866, 1250, 1251, 1252, 1253, 1254, 1257,
-// plus 42 (Symbol), 20127, 28591 and 65001, and the double-byte pages 932, 936, 949, 950
-// and 1361; 874, 1255, 1256, 1258, 10000 (Mac Roman), 10007 (Mac Cyrillic) and 10029 (Mac
+// plus 42 (Symbol), the three Wingdings, 20127, 28591 and 65001, and the double-byte pages 932,
+// 936, 949, 950 and 1361; 874, 1255, 1256, 1258, 10000 (Mac Roman), 10007 (Mac Cyrillic) and 10029 (Mac
 // Central Europe) where the system's iconv holds them, as glibc does. The Mac pages of East Asia
 // (10001, 10002, 10003, 10008) are read as the Windows pages that hold their characters (932,
 // 950, 949, 936). Any other number decodes and encodes as 1252.
 // Bytes a Windows page leaves undefined in 0x80..0x9F decode to the C1 control of the same
 // value, as MultiByteToWideChar does; other undefined bytes decode to U+FFFD. On a
 // double-byte page a lead byte without a valid trail byte decodes to U+FFFD, and the byte
-// after it is read as the start of the next character.
+// after it is read as the start of the next character. A Wingdings byte is one character, which
+// may take a surrogate pair.
 QString DecodeCodePage(int codePage, QByteArrayView bytes);
 
 // Characters the page cannot hold become '?' (one per character, surrogate pairs included).

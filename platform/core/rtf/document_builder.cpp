@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kp::rtf {
 namespace {
@@ -58,18 +59,108 @@ void SetFamilies(QTextCharFormat& f, const QStringList& families) {
 
 // ---- formats
 
+namespace {
+
+constexpr qreal kPixelsPerTwip = 1.0 / 15.0;  // at 96 dpi
+// Default stops written out per paragraph, where Qt's own would stand elsewhere; past them the
+// document's distance goes on from the last.
+constexpr int kMaxDefaultStops = 64;
+
+// The indents as drawn: no line starts left of the text's edge, and none ends right of it.
+struct Indents {
+  int left, right, first;  // twips
+};
+Indents DrawnIndents(const ParaState& ps) {
+  const int left = std::max(ps.left, 0);
+  return {.left = left, .right = std::max(ps.right, 0), .first = std::max(ps.first, -left)};
+}
+
+void SetLineSpacing(QTextBlockFormat& f, const ParaState& ps) {
+  if (ps.lineSpacing == 0) return;
+  if (ps.lineMultiple && ps.lineSpacing > 0) {  // in 240ths of a single line: \sl276\slmult1 is 1.15 lines
+    if (ps.lineSpacing != 240) f.setLineHeight(ps.lineSpacing * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+  } else if (ps.lineSpacing > 0) {
+    f.setLineHeight(ps.lineSpacing * kPixelsPerTwip, QTextBlockFormat::MinimumHeight);
+  } else {
+    f.setLineHeight(-ps.lineSpacing * kPixelsPerTwip, QTextBlockFormat::FixedHeight);
+  }
+}
+
+QTextOption::Tab QtTab(qreal position, TabStop::Kind kind) {
+  static constexpr QTextOption::TabType kTypes[] = {QTextOption::LeftTab, QTextOption::CenterTab, QTextOption::RightTab,
+                                                    QTextOption::DelimiterTab};
+  return QTextOption::Tab(position, kTypes[kind & 3], kind == TabStop::Decimal ? QChar(u'.') : QChar());
+}
+
+}  // namespace
+
+// RTF measures stops from the left edge of the text, Qt from where the line starts: the stops
+// are written for the first line, where tabs stand (a list's number, a table of contents).
+// A hanging indent is a stop of its own, where a list's text lines up with its wrapped lines.
+// Right, centred and decimal stops beyond the text's right edge stand at that edge, as a
+// page's right margin does in a narrower view (a pixel inside it: Qt may end the text a pixel
+// past its stop, which would break the line).
+std::vector<Formats::Stop> Formats::firstLineStops(const ParaState& ps) const {
+  const Indents in = DrawnIndents(ps);
+  const qreal start = (in.left + in.first) * kPixelsPerTwip;
+  const qreal rightEdge = textWidth_ > 0 ? textWidth_ - in.right * kPixelsPerTwip : 0;
+  std::vector<Stop> out;
+  if (ps.tabs != TabStops::kNone) {
+    for (const TabStop& stop : tables_.tabs.stops(ps.tabs)) {
+      qreal at = stop.position * kPixelsPerTwip;
+      if (stop.kind != TabStop::Left && rightEdge - 1 > start && at > rightEdge - 1) at = rightEdge - 1;
+      if (at > start) out.push_back({at - start, stop});
+    }
+  }
+  if (in.first < 0) out.push_back({-in.first * kPixelsPerTwip, TabStop{.position = in.left}});
+  std::ranges::stable_sort(out, {}, &Stop::position);
+  const auto same = std::ranges::unique(out, {}, &Stop::position);
+  out.erase(same.begin(), same.end());
+  return out;
+}
+
+TabStop::Leader Formats::leader(const ParaState& ps, int index) const {
+  if (!tables_.tabs.hasLeader(ps.tabs)) return TabStop::NoLeader;
+  const std::vector<Stop> stops = firstLineStops(ps);
+  return index >= 0 && index < qsizetype(stops.size()) ? stops[size_t(index)].stop.leader : TabStop::NoLeader;
+}
+
 QTextBlockFormat Formats::block(const ParaState& ps) {
+  if (defaultTab_ != tables_.defaultTab) {
+    blocks_.clear();
+    defaultTab_ = tables_.defaultTab;
+  }
   // paragraphs alternate between a handful of formats too, a table's cells and the text around them
   if (const auto it = blocks_.constFind(ps); it != blocks_.cend()) return *it;
   static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
   QTextBlockFormat f;
   f.setAlignment(kAlign[ps.align & 3]);
-  // twips to pixels at 96 dpi
-  f.setLeftMargin(ps.left / 15.0);
-  f.setRightMargin(ps.right / 15.0);
-  f.setTextIndent(ps.first / 15.0);
-  f.setTopMargin(ps.before / 15.0);
-  f.setBottomMargin(ps.after / 15.0);
+  const Indents in = DrawnIndents(ps);
+  f.setLeftMargin(in.left * kPixelsPerTwip);
+  f.setRightMargin(in.right * kPixelsPerTwip);
+  f.setTextIndent(in.first * kPixelsPerTwip);
+  f.setTopMargin(ps.before * kPixelsPerTwip);
+  f.setBottomMargin(ps.after * kPixelsPerTwip);
+  SetLineSpacing(f, ps);
+
+  // Without stops of its own, a paragraph whose first line starts on the default grid takes the
+  // document's default stops as they are; any other gets them written out, on the grid of the
+  // text's left edge and past its last stop.
+  const std::vector<Stop> stops = firstLineStops(ps);
+  const int start = in.left + in.first;
+  const int distance = std::max(1, tables_.defaultTab);
+  if (!stops.empty() || start % distance != 0) {
+    QList<QTextOption::Tab> tabs;
+    for (const Stop& s : stops) tabs.append(QtTab(s.position, s.stop.kind));
+    const qreal startPx = start * kPixelsPerTwip;
+    const qreal last = startPx + (stops.empty() ? 0 : stops.back().position);
+    const qreal limit = textWidth_ > 0 ? textWidth_ : kMaxTwips * kPixelsPerTwip;
+    const qreal step = distance * kPixelsPerTwip;
+    for (qreal at = (std::floor(last / step) + 1) * step; at <= limit && tabs.size() < kMaxTabStops + kMaxDefaultStops;
+         at += step)
+      tabs.append(QtTab(at - startPx, TabStop::Left));
+    f.setTabPositions(tabs);
+  }
   ++work_.blockFormats;
   if (blocks_.size() >= kCacheSize) blocks_.clear();
   blocks_.insert(ps, f);
@@ -128,11 +219,12 @@ qreal TextWidth(const QTextDocument& doc) {
 
 DocumentBuilder::DocumentBuilder(QTextDocument& doc, DocumentTables& tables, QStringList defaultFamilies, RtfWork& work)
     : doc_(doc),
+      tables_(tables),
       work_(work),
       textWidth_(TextWidth(doc)),
       cur_(&doc),
       docOut_(cur_, tables.colors, textWidth_, work),
-      formats_(tables, std::move(defaultFamilies), work) {}
+      formats_(tables, std::move(defaultFamilies), textWidth_, work) {}
 
 DocumentBuilder::~DocumentBuilder() = default;
 
@@ -142,6 +234,15 @@ void DocumentBuilder::begin() {
   // where a change that also touched the old content is laid out all at once.
   cur_.beginEditBlock();
   doc_.clear();
+  defaultTabChanged();
+}
+
+void DocumentBuilder::defaultTabChanged() {
+  QTextOption option = doc_.defaultTextOption();
+  const qreal distance = tables_.defaultTab * kPixelsPerTwip;
+  if (option.tabStopDistance() == distance) return;
+  option.setTabStopDistance(distance);
+  doc_.setDefaultTextOption(option);
 }
 
 void DocumentBuilder::end() { cur_.endEditBlock(); }
@@ -263,6 +364,14 @@ void DocumentBuilder::appendBytes(const Group& g, const unsigned char* s, qsizet
 
 void DocumentBuilder::character(const Group& g, char32_t c) {
   enterDepth(g, g.para.tableDepth());
+  if (c == '\t') {
+    const TabStop::Leader leader = formats_.leader(g.para, block_.tabs++);
+    if (leader != TabStop::NoLeader) {
+      prepareRun(g);
+      leaderTab(g, leader);
+      return;
+    }
+  }
   prepareRun(g);
   decodeBytes();
   ++work_.scanned;
@@ -308,6 +417,23 @@ void DocumentBuilder::ensureBlock(const Group& g) {
   block_.hasText = false;
 }
 
+// A tab that reaches a stop with a leader: its space underlined as the leader looks, which Qt
+// draws across the whole space a tab takes.
+void DocumentBuilder::leaderTab(const Group& g, TabStop::Leader leader) {
+  static constexpr QTextCharFormat::UnderlineStyle kLines[] = {
+      QTextCharFormat::NoUnderline,     QTextCharFormat::DotLine,         QTextCharFormat::DashUnderline,
+      QTextCharFormat::SingleUnderline, QTextCharFormat::SingleUnderline, QTextCharFormat::SingleUnderline};
+  static_assert(std::size(kLines) == TabStop::EqualSigns + 1);
+  flushRun(g);
+  ensureBlock(g);
+  applyBlockFormat(g);
+  QTextCharFormat f = formats_.character(g.ch);
+  f.setUnderlineStyle(kLines[leader]);
+  ++work_.scanned;
+  out_->insertText(QStringLiteral("\t"), f);
+  block_.hasText = true;
+}
+
 void DocumentBuilder::applyBlockFormat(const Group& g) {
   const ParaState& ps = g.para;
   if (block_.formatted && ps == block_.para) return;
@@ -333,6 +459,7 @@ void DocumentBuilder::paragraph(const Group& g) {
   enterDepth(g, g.para.tableDepth());
   endParagraph(g);
   block_.pendingPar = true;
+  block_.tabs = 0;
 }
 
 void DocumentBuilder::finish(const Group& g) {

@@ -39,23 +39,34 @@ struct DocumentTables {
 };
 
 // Character and block formats for the reader's states: one format for each distinct state,
-// each one made counted in `work`.
+// each one made counted in `work`. `textWidth`: the width the text is laid out in, 0 for none.
 class Formats {
  public:
-  Formats(DocumentTables& tables, QStringList defaultFamilies, RtfWork& work)
-      : tables_(tables), defaultFamilies_(std::move(defaultFamilies)), work_(work) {}
+  Formats(DocumentTables& tables, QStringList defaultFamilies, qreal textWidth, RtfWork& work)
+      : tables_(tables), defaultFamilies_(std::move(defaultFamilies)), textWidth_(textWidth), work_(work) {}
 
   QTextCharFormat character(const CharState& cs);
   QTextBlockFormat block(const ParaState& ps);
+  // What fills the space of the paragraph's tab number `index` (from 0), taken to reach the stop
+  // of that number: the text between tabs is rarely wider than the space between stops.
+  TabStop::Leader leader(const ParaState& ps, int index) const;
 
  private:
+  struct Stop {
+    qreal position;  // pixels from the start of the paragraph's first line
+    TabStop stop;
+  };
+  std::vector<Stop> firstLineStops(const ParaState& ps) const;
+
   DocumentTables& tables_;
   QStringList defaultFamilies_;
+  qreal textWidth_;
   RtfWork& work_;
   static constexpr qsizetype kCacheSize = 4096;
   QHash<ParaState, QTextBlockFormat> blocks_;
   QHash<CharState, QTextCharFormat> chars_;
   int generation_ = -1;
+  int defaultTab_ = -1;  // of the formats in blocks_
 };
 
 // Writes the text as it comes. A paragraph inside a table goes into the recording of its cell;
@@ -72,6 +83,8 @@ class DocumentBuilder {
 
   // The character properties in force may have changed.
   void characterChanged() { chDirty_ = true; }
+  // The document's distance between default tab stops (\deftab) may have changed.
+  void defaultTabChanged();
 
   // Text of the document in the code page `cp`; C0 controls but tab carry no text.
   void text(const Group& g, const unsigned char* s, qsizetype len, int cp);
@@ -100,6 +113,7 @@ class DocumentBuilder {
     ParaState para;
     CharState ch;  // char format the empty block was given
     bool chValid = false;
+    int tabs = 0;  // tab characters of the paragraph so far
   };
   struct OpenTable {
     std::unique_ptr<TableModel> model = std::make_unique<TableModel>();
@@ -118,8 +132,10 @@ class DocumentBuilder {
   void flushRun(const Group& g);
   void ensureBlock(const Group& g);
   void applyBlockFormat(const Group& g);
+  void leaderTab(const Group& g, TabStop::Leader leader);
 
   QTextDocument& doc_;
+  DocumentTables& tables_;
   RtfWork& work_;
   qreal textWidth_;
   QTextCursor cur_;

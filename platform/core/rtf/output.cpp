@@ -31,6 +31,14 @@ void CursorOutput::setBlockFormat(const QTextBlockFormat& format) {
 
 void CursorOutput::setBlockCharFormat(const QTextCharFormat& format) {
   ++work_.blocks;
+  // Qt keeps a cell's format (its borders, padding, shading) as the character format of the cell's
+  // first block: there the paragraph's character format goes with the cell's, not in its place.
+  if (cell_.isValid() && cursor_.block().position() == cell_.firstPosition()) {
+    QTextCharFormat both = format;
+    both.merge(cellFormat_);
+    cell_.setFormat(both);
+    return;
+  }
   cursor_.setBlockCharFormat(format);
 }
 
@@ -63,6 +71,9 @@ Recording::~Recording() = default;
 void Recording::insertText(const QString& text, const QTextCharFormat& format) {
   items_.push_back({.op = Op::Text, .text = text, .first = format});
   hasContent_ = true;
+  textSize_ += text.size();
+  if (!textSeen_) firstCharacters_ = format;
+  textSeen_ = true;
 }
 
 void Recording::insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) {
@@ -76,16 +87,19 @@ void Recording::setBlockFormat(const QTextBlockFormat& format) {
 
 void Recording::setBlockCharFormat(const QTextCharFormat& format) {
   items_.push_back({.op = Op::BlockCharFormat, .first = format});
+  if (!textSeen_) firstCharacters_ = format;
 }
 
 void Recording::insertImage(const QTextImageFormat& format) {
   items_.push_back({.op = Op::Image, .first = format});
   hasContent_ = true;
+  ++textSize_;
 }
 
 void Recording::insertTable(std::unique_ptr<TableModel> table, bool freshBlock) {
   items_.push_back({.op = Op::Table, .freshBlock = freshBlock, .table = std::move(table)});
   hasContent_ = true;
+  textSize_ += qsizetype(1) << 20;  // far more than a line of text
 }
 
 void Recording::replay(Output& out) {

@@ -8,6 +8,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextImageFormat>
+#include <QTextTable>
 
 #include <memory>
 #include <vector>
@@ -46,11 +47,15 @@ class Output {
 };
 
 // Writes at a cursor of the document, which moves along, counting what it hands over in
-// `work`. Tables are made no wider than `maxWidth` pixels, when it is above 0.
+// `work`. Tables are made no wider than `maxWidth` pixels, when it is above 0. In a table cell,
+// `cell` is that cell and `cellFormat` what it was given.
 class CursorOutput final : public Output {
  public:
   CursorOutput(QTextCursor& cursor, const ColorTable& colors, qreal maxWidth, RtfWork& work)
       : cursor_(cursor), colors_(colors), maxWidth_(maxWidth), work_(work) {}
+  CursorOutput(QTextCursor& cursor, const ColorTable& colors, qreal maxWidth, RtfWork& work, const QTextTableCell& cell,
+               const QTextTableCellFormat& cellFormat)
+      : cursor_(cursor), colors_(colors), maxWidth_(maxWidth), work_(work), cell_(cell), cellFormat_(cellFormat) {}
 
   void insertText(const QString& text, const QTextCharFormat& format) override;
   void insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) override;
@@ -64,6 +69,8 @@ class CursorOutput final : public Output {
   const ColorTable& colors_;
   qreal maxWidth_;
   RtfWork& work_;
+  QTextTableCell cell_;
+  QTextTableCellFormat cellFormat_;
 };
 
 // Keeps what it is given, to hand it on later to another output in the same order.
@@ -86,6 +93,10 @@ class Recording final : public Output {
 
   // True once it holds text, a picture, a table or a second paragraph, not formats alone.
   bool hasContent() const { return hasContent_; }
+  // Characters of text it holds, a picture counted as one, a table as many.
+  qsizetype textSize() const { return textSize_; }
+  // The character format of its first text, or else of its empty paragraph; none when it has neither.
+  const QTextCharFormat& firstCharacters() const { return firstCharacters_; }
 
  private:
   enum class Op : uint8_t { Text, Block, BlockFormat, BlockCharFormat, Image, Table };
@@ -99,6 +110,9 @@ class Recording final : public Output {
   };
   std::vector<Item> items_;
   bool hasContent_ = false;
+  qsizetype textSize_ = 0;
+  QTextCharFormat firstCharacters_;
+  bool textSeen_ = false;
 };
 
 }  // namespace kp::rtf

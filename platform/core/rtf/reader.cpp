@@ -83,6 +83,12 @@ void Reader::word(const Keyword* keyword, const Param& param, bool star) {
     case Dest::Normal: documentWord(kw, param); break;
     case Dest::FontTable:
     case Dest::FontAltName:
+      if (kw == Kw::Font && g.dest == Dest::FontTable) {
+        fontEntry_ = param.clamp(0, INT32_MAX, 0);
+        fontName_.clear();
+        fontNameDone_ = false;
+        dingbats_.remove(fontEntry_);
+      }
       if (tables_.fonts.word(kw, param)) tablesChanged();
       break;
     case Dest::ColorTable: tables_.colors.word(kw, param); break;
@@ -105,6 +111,7 @@ void Reader::destination(Kw kw) {
     case Kw::FontTable:
       g.dest = Dest::FontTable;
       tables_.fonts.begin();
+      fontEntry_ = -1;
       break;
     case Kw::FontAltName: g.dest = g.dest == Dest::FontTable ? Dest::FontAltName : Dest::Skip; break;
     case Kw::ColorTable:
@@ -169,9 +176,12 @@ void Reader::unicodeWord(Kw kw, const Param& param) {
   int64_t code = param.given ? param.value : 0;
   if (code < 0) code += 65536;  // written as a signed 16-bit number
   if (code < 0 || code > 0x10FFFF) code = 0xFFFD;
-  if (code >= 0xF020 && code <= 0xF0FF && codePage() == kCodePageSymbol) {
+  // a symbol font's byte written where Windows puts those fonts' glyphs, U+F020..U+F0FF
+  if (const int cp = codePage();
+      code >= 0xF020 && code <= 0xF0FF &&
+      (cp == kCodePageSymbol || cp == kCodePageWingdings || cp == kCodePageWingdings2 || cp == kCodePageWingdings3)) {
     const char byte = char(code - 0xF000);
-    code = DecodeCodePage(kCodePageSymbol, QByteArrayView(&byte, 1)).at(0).unicode();
+    code = DecodeCodePage(cp, QByteArrayView(&byte, 1)).toUcs4().value(0, 0xFFFD);
   }
   const int fallback = top().uc;
   character(char32_t(code));
@@ -264,6 +274,7 @@ void Reader::documentWord(Kw kw, const Param& param) {
     case Kw::LeaderEqual: g.para.tabLeader = TabStop::EqualSigns; break;
     case Kw::DefaultTab:
       if (param.given && param.value > 0) tables_.defaultTab = param.clamp(1, kMaxTwips, 720);
+      builder_.defaultTabChanged();
       break;
     default:
       rowDefs_.word(kw, param, 1);  // outside \nesttableprops: of a row of the outermost table
@@ -291,6 +302,7 @@ void Reader::text(const unsigned char* s, qsizetype len) {
       break;
     case Dest::FontTable:
     case Dest::FontAltName:
+      if (top().dest == Dest::FontTable) fontName(s, len);
       if (tables_.fonts.text(s, len, top().dest == Dest::FontAltName)) tablesChanged();
       break;
     case Dest::ColorTable: tables_.colors.text(s, len); break;
@@ -327,6 +339,28 @@ void Reader::insertPicture() {
 
 // ---- code pages
 
+// The Wingdings fonts draw their own glyphs for the bytes, whatever charset the table gives them.
+void Reader::fontName(const unsigned char* s, qsizetype len) {
+  if (fontEntry_ < 0 || fontNameDone_) return;
+  for (qsizetype i = 0; i < len && !fontNameDone_; ++i) {
+    if (s[i] == ';')
+      fontNameDone_ = true;
+    else if (fontName_.size() < 32)
+      fontName_.append(char(s[i]));
+  }
+  if (!fontNameDone_) return;
+  // clang-format off
+  static constexpr struct { const char* name; int codePage; } kDingbats[] = {
+      {"wingdings", kCodePageWingdings},
+      {"wingdings 2", kCodePageWingdings2},
+      {"wingdings 3", kCodePageWingdings3},
+  };
+  // clang-format on
+  const QByteArray name = fontName_.trimmed().toLower();
+  for (const auto& font : kDingbats)
+    if (name == font.name) dingbats_.insert(fontEntry_, font.codePage);
+}
+
 void Reader::tablesChanged() {
   ++tables_.generation;
   builder_.characterChanged();
@@ -340,7 +374,8 @@ void Reader::setDocCodePage(int cp) {
 int Reader::codePage() {
   const int index = top().ch.font >= 0 ? top().ch.font : tables_.deff;
   if (index != cpFont_ || cpGen_ != tables_.generation) {
-    cpCached_ = tables_.fonts.codePage(index, tables_.codePage);
+    const auto dingbats = dingbats_.constFind(index);
+    cpCached_ = dingbats != dingbats_.cend() ? *dingbats : tables_.fonts.codePage(index, tables_.codePage);
     cpFont_ = index;
     cpGen_ = tables_.generation;
   }

@@ -10,7 +10,9 @@
 #include "table.h"
 #include "tokenizer.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 class QFont;
@@ -50,6 +52,7 @@ class Reader final : private TokenSink {
   void insertPicture();
   void tablesChanged();
   void setDocCodePage(int cp);
+  void fontName(const unsigned char* s, qsizetype len);
 
   RtfWork& work_;
   Tokenizer tokenizer_;
@@ -62,6 +65,13 @@ class Reader final : private TokenSink {
   FieldReader field_;
   ShapeReader shape_;
   TableDefinitions rowDefs_;
+
+  // The fonts whose bytes are Wingdings, by index, with their encodings; the name of the font
+  // table's entry being read, as far as it tells one.
+  QHash<int, int> dingbats_;
+  int fontEntry_ = -1;
+  QByteArray fontName_;
+  bool fontNameDone_ = true;
 
   // the code page of the last font asked for
   int cpFont_ = -1;

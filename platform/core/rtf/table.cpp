@@ -3,10 +3,14 @@
 #include "color_table.h"
 #include "rtf_reader.h"
 
+#include <QFontMetricsF>
 #include <QTextCursor>
 #include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace kp::rtf {
 
@@ -165,12 +169,18 @@ struct Placed {
   bool last = false;
 };
 
+// The width Qt draws a line at, in pixels; 0 for none.
+qreal LineWidth(const Border& b) {
+  if (b.style == Border::None) return 0;
+  return std::max(b.style == Border::Double ? 3.0 : 1.0, (b.width > 0 ? b.width : 10) * kPixelsPerTwip);
+}
+
 void SetSide(QTextTableCellFormat& f, int side, const Border& b, const ColorTable& colors) {
   if (b.style == Border::None) return;
   static constexpr QTextFrameFormat::BorderStyle kStyles[] = {
       QTextFrameFormat::BorderStyle_None, QTextFrameFormat::BorderStyle_Solid, QTextFrameFormat::BorderStyle_Double,
       QTextFrameFormat::BorderStyle_Dotted, QTextFrameFormat::BorderStyle_Dashed};
-  const qreal width = std::max(b.style == Border::Double ? 3.0 : 1.0, (b.width > 0 ? b.width : 10) * kPixelsPerTwip);
+  const qreal width = LineWidth(b);
   const QColor c = colors.at(b.color);
   const QBrush brush(c.isValid() ? c : QColor(Qt::black));
   const QTextFrameFormat::BorderStyle style = kStyles[b.style];
@@ -262,33 +272,92 @@ std::vector<Placed> Place(std::vector<TableRow>& rows, size_t first, size_t last
   return placed;
 }
 
+// The twips of a cell's padding on `side`: its own, else its row's, else (left and right) the
+// row's half gap between cells; -1 where none is given.
+int PaddingTwips(const CellDef& cell, const RowDef& row, int side) {
+  if (cell.padding.given(side)) return cell.padding.twips[size_t(side)];
+  if (row.padding.given(side)) return row.padding.twips[size_t(side)];
+  return side == Left || side == Right ? -1 : 0;
+}
+
+// The lines of a placed cell as drawn: its own, else its row's line for that edge.
+std::array<Border, 4> Sides(const Placed& cell, const RowDef& rowDef, int lastRow) {
+  const std::array<Border, 4> rowSides{rowDef.borders[cell.row == 0 ? Top : InsideH],
+                                       rowDef.borders[cell.first ? Left : InsideV],
+                                       rowDef.borders[cell.row + cell.rows - 1 == lastRow ? Bottom : InsideH],
+                                       rowDef.borders[cell.last ? Right : InsideV]};
+  std::array<Border, 4> sides;
+  for (int side = Top; side <= Right; ++side) {
+    const Border& own = cell.def->borders[size_t(side)];
+    sides[size_t(side)] = own.style != Border::None ? own : rowSides[size_t(side)];
+  }
+  return sides;
+}
+
+// The columns' left edges and the table's right edge in whole pixels from the table's left,
+// each column at least a pixel wide. Whole pixels, as Qt rounds each column's width and carries
+// the error on to the next.
+std::vector<int> ColumnPixels(const std::vector<int>& edges, qreal scale, int room) {
+  std::vector<int> x(edges.size(), 0);
+  for (size_t i = 1; i < edges.size(); ++i)
+    x[i] = std::max(int(std::floor((edges[i] - edges.front()) * scale)), x[i - 1] + 1);
+  // narrow columns widened to a pixel may have pushed the last ones out
+  for (size_t i = edges.size() - 1; i > 0 && x[i] > room - int(edges.size() - 1 - i); --i)
+    x[i] = std::max(x[i - 1] + 1, room - int(edges.size() - 1 - i));
+  return x;
+}
+
+// The height of a line of the format's text, the document's font where it names none.
+qreal LineHeight(const QTextCharFormat& format, const QFont& documentFont) {
+  return QFontMetricsF(format.font().resolve(documentFont)).height();
+}
+
+// A table stays inside `maxWidth` with its outer lines, which Qt draws half outside the outer
+// cells: a table whose cells fit is drawn at its size, a wider one narrowed in proportion,
+// padding included.
 void WriteGrid(std::vector<TableRow>& rows, size_t first, size_t last, const Grid& grid, QTextCursor& cursor,
                const ColorTable& colors, qreal maxWidth, RtfWork& work) {
   const std::vector<int>& edges = grid.edges();
   const int columns = int(edges.size()) - 1;
   const RowDef& head = rows[first].def;
+  const int lastRow = int(last - first) - 1;
+  std::vector<Placed> placed = Place(rows, first, last, grid, work);
+
+  std::vector<std::array<Border, 4>> sides;
+  sides.reserve(placed.size());
+  qreal outerLeft = 0, outerRight = 0;
+  for (const Placed& cell : placed) {
+    sides.push_back(Sides(cell, rows[first + size_t(cell.row)].def, lastRow));
+    if (cell.column == 0) outerLeft = std::max(outerLeft, LineWidth(sides.back()[Left]));
+    if (cell.column + cell.columns == columns) outerRight = std::max(outerRight, LineWidth(sides.back()[Right]));
+  }
+  const qreal outer = std::ceil(outerLeft / 2) + std::ceil(outerRight / 2);
   // twips to pixels, narrowed when the table would be wider than it may be
-  const qreal whole = (std::max(0, edges.front()) + edges.back() - edges.front()) * kPixelsPerTwip;
-  const qreal scale = kPixelsPerTwip * (maxWidth > 0 && whole > maxWidth ? maxWidth / whole : 1.0);
+  const int indent = std::max(0, edges.front());
+  const qreal whole = indent + edges.back() - edges.front();
+  const qreal room = maxWidth > 0 ? std::max<qreal>(columns, maxWidth - outer) : 0;
+  const qreal scale = room > 0 && whole * kPixelsPerTwip > room ? room / whole : kPixelsPerTwip;
+  const int margin = int(std::floor(indent * scale));
+  const std::vector<int> x =
+      ColumnPixels(edges, scale, room > 0 ? int(std::floor(room)) - margin : std::numeric_limits<int>::max());
 
   QTextTableFormat format;
   format.setBorderCollapse(true);
   format.setBorder(0);
   format.setCellSpacing(0);
   format.setCellPadding(0);
-  format.setLeftMargin(std::max(0, edges.front()) * scale);
+  format.setLeftMargin(margin);
   static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
   format.setAlignment(kAlign[std::min<int>(head.align, 2)]);
   QList<QTextLength> widths;
   QString key;
   for (int c = 0; c < columns; ++c) {
-    widths.append(QTextLength(QTextLength::FixedLength, (edges[size_t(c) + 1] - edges[size_t(c)]) * scale));
+    widths.append(QTextLength(QTextLength::FixedLength, x[size_t(c) + 1] - x[size_t(c)]));
     key += QString::number(widths.back().rawValue()) + QLatin1Char(' ');
   }
   format.setColumnWidthConstraints(widths);
   SetDistinctHash(format, key);
 
-  std::vector<Placed> placed = Place(rows, first, last, grid, work);
   QTextTable* table = cursor.insertTable(int(last - first), columns, format);
   // A merge moves every cell of the table once per row it spans. Past a budget linear in the
   // table's size the cells stay apart, each with its own text.
@@ -301,30 +370,72 @@ void WriteGrid(std::vector<TableRow>& rows, size_t first, size_t last, const Gri
     work.tableSteps += cell.rows * cells;
     table->mergeCells(cell.row, cell.column, cell.rows, cell.columns);
   }
+
+  // Each cell's padding in pixels, Top, Left, Bottom, Right: left and right narrowed with the
+  // table, and never more than half the cell's width inside its lines.
+  std::vector<std::array<qreal, 4>> paddings;
+  paddings.reserve(placed.size());
+  for (size_t k = 0; k < placed.size(); ++k) {
+    const Placed& cell = placed[k];
+    const RowDef& rowDef = rows[first + size_t(cell.row)].def;
+    std::array<qreal, 4> p{};
+    for (int side = Top; side <= Right; ++side) {
+      const int twips = PaddingTwips(*cell.def, rowDef, side);
+      const bool across = side == Left || side == Right;
+      p[size_t(side)] = twips < 0 ? std::max(1.0, rowDef.gap * scale) : twips * (across ? scale : kPixelsPerTwip);
+    }
+    const qreal inside = x[size_t(cell.column + cell.columns)] - x[size_t(cell.column)] -
+                         (LineWidth(sides[k][Left]) + LineWidth(sides[k][Right])) / 2;
+    if (const qreal across = p[Left] + p[Right]; across > inside / 2 && across > 0) {
+      p[Left] *= std::max<qreal>(0, inside / 2) / across;
+      p[Right] *= std::max<qreal>(0, inside / 2) / across;
+    }
+    paddings.push_back(p);
+  }
+
+  // A row at least as tall as its height: the extra goes below the text of the cell that has
+  // least of it (an empty one, where there is one), at the top of its row where the others are.
+  for (int r = 0; r <= lastRow; ++r) {
+    const int height = std::abs(rows[first + size_t(r)].def.height);
+    if (height == 0) continue;
+    std::optional<size_t> shortest;
+    qsizetype least = 0;
+    for (size_t k = 0; k < placed.size(); ++k) {
+      const Placed& cell = placed[k];
+      if (cell.row != r || cell.rows != 1) continue;
+      ++work.tableSteps;
+      qsizetype size = cell.def->align == 0 ? 0 : qsizetype(1) << 40;  // top-aligned ones first
+      for (const Recording* content : cell.contents) size += content->textSize();
+      if (!shortest || size < least) {
+        shortest = k;
+        least = size;
+      }
+    }
+    if (!shortest) continue;
+    const Placed& cell = placed[*shortest];
+    std::array<qreal, 4>& p = paddings[*shortest];
+    const QTextCharFormat& text = cell.contents.front()->firstCharacters();
+    const qreal line = LineHeight(text, cursor.document()->defaultFont());
+    p[Bottom] += std::max<qreal>(0, height * kPixelsPerTwip - p[Top] - p[Bottom] - line);
+  }
+
   // the cells are found before any is filled: what goes into them leaves the grid alone
   std::vector<QTextTableCell> targets;
   targets.reserve(placed.size());
   for (const Placed& cell : placed) targets.push_back(table->cellAt(cell.row, cell.column));
-  const int lastRow = int(last - first) - 1;
   for (size_t k = 0; k < placed.size(); ++k) {
     const Placed& cell = placed[k];
     ++work.tableSteps;
-    const RowDef& rowDef = rows[first + size_t(cell.row)].def;
     QTextTableCell& target = targets[k];
-    QTextTableCellFormat f = target.format().toTableCellFormat();
-    const qreal padding = std::max(1.0, rowDef.gap * scale);
-    f.setLeftPadding(padding);
-    f.setRightPadding(padding);
-    // a side the cell leaves open takes the row's line for that edge
+    // the cell's own properties only, without the character format of the text before the table
+    QTextTableCellFormat f;
+    const std::array<qreal, 4>& p = paddings[k];
+    f.setTopPadding(p[Top]);
+    f.setLeftPadding(p[Left]);
+    f.setBottomPadding(p[Bottom]);
+    f.setRightPadding(p[Right]);
+    for (int side = Top; side <= Right; ++side) SetSide(f, side, sides[k][size_t(side)], colors);
     const CellDef& def = *cell.def;
-    const std::array<Border, 4> rowSides{rowDef.borders[cell.row == 0 ? Top : InsideH],
-                                         rowDef.borders[cell.first ? Left : InsideV],
-                                         rowDef.borders[cell.row + cell.rows - 1 == lastRow ? Bottom : InsideH],
-                                         rowDef.borders[cell.last ? Right : InsideV]};
-    for (int side = Top; side <= Right; ++side) {
-      const Border& own = def.borders[size_t(side)];
-      SetSide(f, side, own.style != Border::None ? own : rowSides[size_t(side)], colors);
-    }
     if (const QColor shade = Shading(def, colors); shade.isValid()) f.setBackground(shade);
     if (def.align == 1)
       f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
@@ -333,9 +444,11 @@ void WriteGrid(std::vector<TableRow>& rows, size_t first, size_t last, const Gri
     target.setFormat(f);
 
     // a table nested in the cell may be as wide as the cell's text
-    const qreal inner = (edges[size_t(cell.column + cell.columns)] - edges[size_t(cell.column)]) * scale - 2 * padding;
+    const qreal inner = std::floor(x[size_t(cell.column + cell.columns)] - x[size_t(cell.column)] -
+                                   std::ceil(LineWidth(sides[k][Left]) / 2) -
+                                   std::ceil(LineWidth(sides[k][Right]) / 2) - p[Left] - p[Right]);
     QTextCursor at = target.firstCursorPosition();
-    CursorOutput out(at, colors, std::max<qreal>(1, inner), work);
+    CursorOutput out(at, colors, std::max<qreal>(1, inner), work, target, f);
     bool any = false;
     for (Recording* content : cell.contents) {
       if (!content->hasContent()) continue;
