@@ -708,9 +708,10 @@ void TstRtf::brokenTablesKeepTheirText_data() {
   QTest::newRow("nested cells without their row end")
       << QByteArray(R"({\rtf1\trowd\cellx3000\pard\intbl\itap2 x\nestcell y\nestcell\pard\intbl\itap1\cell\row})")
       << u"\n[x\ty\n]\n"_s;
+  // rows nested deeper than tables are laid out are paragraphs, here of no table's cell
   QTest::newRow("nested deeper than tables go")
       << QByteArray(R"({\rtf1\pard\intbl\itap99 deep\nestcell{\*\nesttableprops\trowd\cellx100\nestrow}\pard after})")
-      << u"\n[deep]\nafter"_s;
+      << u"deep\nafter"_s;
 }
 
 void TstRtf::brokenTablesKeepTheirText() {

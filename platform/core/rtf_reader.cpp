@@ -1,5 +1,6 @@
 #include "rtf_reader.h"
 
+#include "rtf/height_bound.h"
 #include "rtf/reader.h"
 
 #include <QTextDocument>
@@ -28,6 +29,14 @@ RtfResult ReadRtf(QByteArrayView data, QTextDocument& doc, const QFont& defaultF
   {
     rtf::Reader reader(data, doc, defaultFont, work ? *work : uncounted);
     warning = reader.run(start);
+  }
+  // Laid out, a document taller than Qt can measure would keep the view busy for good.
+  if (const double height = rtf::LaidOutHeightBound(doc, work ? *work : uncounted); height > kRtfMaxLaidOutHeight) {
+    doc.clear();
+    doc.setUndoRedoEnabled(undo);
+    return {false, QStringLiteral("the text would be up to %1 pixels tall laid out, more than the %2 it may take")
+                       .arg(qint64(height))
+                       .arg(qint64(kRtfMaxLaidOutHeight))};
   }
   doc.setUndoRedoEnabled(undo);
   return {true, warning};

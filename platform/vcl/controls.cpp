@@ -675,8 +675,10 @@ namespace {
 constexpr qsizetype kMaxParagraphs = 200'000;
 constexpr qsizetype kMaxParagraphLength = 100'000;
 
+[[noreturn]] void RefuseAsOutOfMemory() { throw EVclError(QStringLiteral("Out of memory")); }
+
 void RefuseBeyond(qsizetype paragraphs, qsizetype longest) {
-  if (paragraphs > kMaxParagraphs || longest > kMaxParagraphLength) throw EVclError(QStringLiteral("Out of memory"));
+  if (paragraphs > kMaxParagraphs || longest > kMaxParagraphLength) RefuseAsOutOfMemory();
 }
 
 void RefuseWhatCannotBeLaidOut(const QTextDocument& document) {
@@ -717,7 +719,8 @@ void TRichEdit::LoadFromFile(const QString& path) {
   fresh->setTextWidth(width() - 2 * frameWidth() -
                       verticalScrollBar()->sizeHint().width());  // pictures and tables no wider
   if (kp::LooksLikeRtf(data)) {
-    kp::ReadRtf(data, *fresh, baseFont_);
+    // RTF that is RTF is read whole; it is refused only when taller than Qt can lay out.
+    if (!kp::ReadRtf(data, *fresh, baseFont_).ok) RefuseAsOutOfMemory();
     RefuseWhatCannotBeLaidOut(*fresh);
   } else {
     const QString text = kp::DecodeCodePage(1251, data);  // plain text from Windows: the Russian ANSI page

@@ -297,9 +297,11 @@ void DocumentBuilder::closeTable(const Group& g) {
 }
 
 void DocumentBuilder::cell(const Group& g, int depth) {
-  if (depth <= 0) {
-    enterDepth(g, 0);
-    ++pendingCells_;  // a tab between cells, but none after the last one of a row
+  // Outside any table, and in tables nested too deep to lay out, a cell end is a tab between
+  // cells, but none after the last one of a row; their row end is a paragraph end.
+  if (depth <= 0 || depth > kMaxTableDepth) {
+    enterDepth(g, depth);
+    ++pendingCells_;
     return;
   }
   enterDepth(g, depth);
@@ -311,7 +313,7 @@ void DocumentBuilder::cell(const Group& g, int depth) {
 }
 
 void DocumentBuilder::row(const Group& g, int depth, const RowDef& def) {
-  if (depth <= 0) {
+  if (depth <= 0 || depth > kMaxTableDepth) {
     paragraph(g);
     return;
   }

@@ -22,7 +22,8 @@ Reader::Reader(QByteArrayView data, QTextDocument& doc, const QFont& font, RtfWo
       tokenizer_(data, *this, work),
       builder_(doc, tables_, DefaultFamilies(font), work),
       pictures_(builder_.textWidth()) {
-  defaultChar_.halfPoints = font.pointSizeF() > 0 ? std::clamp(qRound(font.pointSizeF() * 2), 2, 3276) : 24;
+  defaultChar_.halfPoints =
+      font.pointSizeF() > 0 ? std::clamp(qRound(font.pointSizeF() * 2), 2, kRtfMaxHalfPoints) : 24;
 }
 
 QString Reader::run(qsizetype start) {
@@ -97,7 +98,7 @@ void Reader::word(const Keyword* keyword, const Param& param, bool star) {
       // {\*\nesttableprops\trowd...\cellx...\nestrow}: the definition of a nested row, and its end
       if (kw == Kw::NestRow)
         builder_.row(g, nestedDepth(), rowDefs_.row(nestedDepth()));
-      else
+      else if (nestedDepth() <= kMaxTableDepth)  // a table read as paragraphs keeps no definitions
         rowDefs_.word(kw, param, nestedDepth());
       break;
     default:  // fields, shapes: their words carry no text
@@ -228,7 +229,8 @@ void Reader::documentWord(Kw kw, const Param& param) {
     case Kw::SmallCaps: ch().caps = on ? 2 : 0; break;
     case Kw::Font: ch().font = param.clamp(0, INT32_MAX, 0); break;
     case Kw::FontSize:
-      ch().halfPoints = (param.given && param.value > 0) ? param.clamp(2, 3276, 24) : defaultChar_.halfPoints;
+      ch().halfPoints =
+          (param.given && param.value > 0) ? param.clamp(2, kRtfMaxHalfPoints, 24) : defaultChar_.halfPoints;
       break;
     case Kw::Fg: ch().fg = param.clamp(0, INT32_MAX, 0); break;
     case Kw::Bg: ch().bg = param.clamp(0, INT32_MAX, 0); break;
@@ -237,7 +239,7 @@ void Reader::documentWord(Kw kw, const Param& param) {
     case Kw::Line: character(QChar::LineSeparator); break;
     case Kw::Tab: character('\t'); break;
     case Kw::InTable: g.para.inTable = true; break;
-    case Kw::TableDepth: g.para.depth = param.clamp(0, kMaxTableDepth, 0); break;
+    case Kw::TableDepth: g.para.depth = param.clamp(0, kMaxItap, 0); break;
     case Kw::Cell: builder_.cell(g, cellDepth()); break;
     case Kw::NestCell: builder_.cell(g, nestedDepth()); break;
     case Kw::Row: builder_.row(g, cellDepth(), rowDefs_.row(1)); break;
@@ -246,12 +248,12 @@ void Reader::documentWord(Kw kw, const Param& param) {
     case Kw::AlignCenter: g.para.align = 1; break;
     case Kw::AlignRight: g.para.align = 2; break;
     case Kw::AlignJustify: g.para.align = 3; break;
-    case Kw::LeftIndent: g.para.left = param.clamp(-kMaxTwips, kMaxTwips, 0); break;
-    case Kw::RightIndent: g.para.right = param.clamp(-kMaxTwips, kMaxTwips, 0); break;
-    case Kw::FirstIndent: g.para.first = param.clamp(-kMaxTwips, kMaxTwips, 0); break;
-    case Kw::SpaceBefore: g.para.before = param.clamp(0, kMaxTwips, 0); break;
-    case Kw::SpaceAfter: g.para.after = param.clamp(0, kMaxTwips, 0); break;
-    case Kw::LineSpacing: g.para.lineSpacing = param.clamp(-kMaxTwips, kMaxTwips, 0); break;
+    case Kw::LeftIndent: g.para.left = param.clamp(-kRtfMaxIndentTwips, kRtfMaxIndentTwips, 0); break;
+    case Kw::RightIndent: g.para.right = param.clamp(-kRtfMaxIndentTwips, kRtfMaxIndentTwips, 0); break;
+    case Kw::FirstIndent: g.para.first = param.clamp(-kRtfMaxIndentTwips, kRtfMaxIndentTwips, 0); break;
+    case Kw::SpaceBefore: g.para.before = param.clamp(0, kRtfMaxParagraphSpaceTwips, 0); break;
+    case Kw::SpaceAfter: g.para.after = param.clamp(0, kRtfMaxParagraphSpaceTwips, 0); break;
+    case Kw::LineSpacing: g.para.lineSpacing = param.clamp(-kRtfMaxLineSpacingTwips, kRtfMaxLineSpacingTwips, 0); break;
     case Kw::LineMultiple: g.para.lineMultiple = on; break;
     case Kw::TabPosition:
       g.para.tabs = tables_.tabs.add(g.para.tabs, {.position = param.clamp(0, kMaxTwips, 0),

@@ -3,6 +3,8 @@
 // What the reader keeps per group: the character and paragraph properties in force and the
 // destination the group's text goes to; and the parameter of a control word.
 
+#include "rtf_reader.h"
+
 #include <QHashFunctions>
 #include <QTextCharFormat>
 
@@ -29,8 +31,10 @@ struct Param {
 inline constexpr int kMaxTwips = 31680;  // 22 inches
 inline constexpr int kMaxNameBytes = 256;
 inline constexpr int kMaxFieldInst = 4096;
-// Tables nested deeper are read as if at this depth; the layout recurses once per depth.
-inline constexpr int kMaxTableDepth = 16;
+// Tables nested deeper are read as paragraphs of the cell at this depth (rtf_reader.h says why).
+inline constexpr int kMaxTableDepth = kRtfMaxTableDepth;
+// \itapN beyond this is taken for this: deeper than any table is laid out, and still an int.
+inline constexpr int kMaxItap = 1 << 20;
 
 constexpr int HexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
