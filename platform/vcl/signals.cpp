@@ -10,13 +10,23 @@
 
 namespace {
 int g_pipe[2] = {-1, -1};
+// The end signal the grace period runs for, 0 when none does.
+volatile sig_atomic_t g_pending = 0;
 
-// Async-signal-safe: one write, errno kept for the code it interrupted.
-void OnSignal(int) {
+// Async-signal-safe, as all below: a byte for the GUI thread, and the grace period armed. Each
+// signal starts it anew: a second Ctrl+C gives the run as long again.
+void OnSignal(int sig) {
   const int saved = errno;
   const char byte = 1;
   [[maybe_unused]] const auto written = write(g_pipe[1], &byte, 1);
+  g_pending = sig;
+  alarm(kp::kEndSignalGraceSeconds);
   errno = saved;
+}
+
+// The grace period is over and the run has not ended: the process ends here.
+void OnGraceOver(int) {
+  if (g_pending != 0) _exit(128 + g_pending);
 }
 
 void Drain() {
@@ -32,8 +42,16 @@ void CatchEndSignals() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
+  // While one end signal's handler runs, the other waits: the two never interleave.
+  sigaddset(&action.sa_mask, SIGTERM);
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGALRM);
   action.sa_flags = SA_RESTART;
   for (const int sig : {SIGTERM, SIGINT}) sigaction(sig, &action, nullptr);
+  struct sigaction grace {};
+  grace.sa_handler = OnGraceOver;
+  sigemptyset(&grace.sa_mask);
+  sigaction(SIGALRM, &grace, nullptr);
 }
 
 void CloseMainFormOnEndSignal(TApplication& app) {
@@ -47,6 +65,12 @@ void CloseMainFormOnEndSignal(TApplication& app) {
       else
         app.Terminate();
     });
+    // Ended the clean way: what is left (the windows destroyed, the loop left) takes no time.
+    // A main form that stays open lets the grace period run out.
+    if (app.Terminated()) {
+      g_pending = 0;
+      alarm(0);
+    }
   });
 }
 
