@@ -44,6 +44,11 @@ inline constexpr int kRtfMaxHalfPoints = 640;
 inline constexpr int kRtfMaxParagraphSpaceTwips = 4800;
 // \sl, the height of each line of a paragraph: at most the view's height too.
 inline constexpr int kRtfMaxLineSpacingTwips = 4800;
+// \trrh, a table row's height: at most the view's height, so that 100,000 rows are not 2,112 px each.
+inline constexpr int kRtfMaxRowHeightTwips = 4800;
+// \trpadd and \clpad, a cell's padding on each side: at most half an inch (48 px), so that a cell
+// keeps room for its text.
+inline constexpr int kRtfMaxCellPaddingTwips = 720;
 // \li, \ri and \fi, either way: at most 1.5 inch (144 px), so that the left and right indents
 // together leave a third of the line; an indent wider than the line leaves one letter a line.
 inline constexpr int kRtfMaxIndentTwips = 2160;

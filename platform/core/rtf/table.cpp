@@ -34,7 +34,7 @@ bool TableDefinitions::word(Kw kw, const Param& param, int depth) {
   const auto line = [&](Border::Style style) {
     if (Border* b = border(depth)) b->style = style;
   };
-  const auto pad = [&](Padding& p, int side) { p.twips[size_t(side)] = param.clamp(0, kMaxTwips, 0); };
+  const auto pad = [&](Padding& p, int side) { p.twips[size_t(side)] = param.clamp(0, kRtfMaxCellPaddingTwips, 0); };
   const auto unit = [&](Padding& p, int side) { p.unit[size_t(side)] = uint8_t(param.clamp(0, 255, 0)); };
   switch (kw) {
     case Kw::RowDefaults:
@@ -43,7 +43,7 @@ bool TableDefinitions::word(Kw kw, const Param& param, int depth) {
       break;
     case Kw::RowLeft: level.row.left = param.clamp(-kMaxTwips, kMaxTwips, 0); break;
     case Kw::RowGap: level.row.gap = param.clamp(0, kMaxTwips, 0); break;
-    case Kw::RowHeight: level.row.height = param.clamp(-kMaxTwips, kMaxTwips, 0); break;
+    case Kw::RowHeight: level.row.height = param.clamp(-kRtfMaxRowHeightTwips, kRtfMaxRowHeightTwips, 0); break;
     case Kw::RowPadTop: pad(level.row.padding, Top); break;
     case Kw::RowPadLeft: pad(level.row.padding, Left); break;
     case Kw::RowPadBottom: pad(level.row.padding, Bottom); break;
