@@ -15,18 +15,19 @@ shift 3 2>/dev/null || shift $#
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$build" && pwd)
 
-# target | share of SECONDS in % | max input length | sample-tree files
+# target | share of SECONDS in % | max input length | seconds an input may take | sample-tree files
 # BMP and GIF mostly exercise Qt's own readers, so they get a short run. A target's malloc
-# limit is its own (kfuzz::kTargets), given by the program itself.
+# limit is its own (kfuzz::kTargets), given by the program itself. An RTF input is read and laid
+# out as the view shows it: one that takes more than a few seconds would hold the screen.
 targets=(
-  "rtf      | 100 | 65536 | *.rtf"
-  "jpeg     | 100 | 65536 | *.jpg *.jpeg"
-  "bmp      |  20 | 65536 | *.bmp"
-  "gif      |  20 | 65536 | *.gif"
-  "wav      | 100 | 65536 | *.wav"
-  "codepage | 100 |  4096 | *.pas *.txt"
-  "paths    | 100 |   512 |"
-  "metafile | 100 | 65536 |"
+  "rtf      | 100 | 65536 |  5 | *.rtf"
+  "jpeg     | 100 | 65536 | 10 | *.jpg *.jpeg"
+  "bmp      |  20 | 65536 | 10 | *.bmp"
+  "gif      |  20 | 65536 | 10 | *.gif"
+  "wav      | 100 | 65536 | 10 | *.wav"
+  "codepage | 100 |  4096 | 10 | *.pas *.txt"
+  "paths    | 100 |   512 | 10 |"
+  "metafile | 100 | 65536 | 10 |"
 )
 max_restarts=10
 
@@ -73,9 +74,10 @@ signature_of() {
 }
 
 run_target() {
-  local line=$1 name share maxlen patterns
-  IFS='|' read -r name share maxlen patterns <<<"$line"
-  name=$(trim "$name"); share=$(trim "$share"); maxlen=$(trim "$maxlen"); patterns=$(trim "$patterns")
+  local line=$1 name share maxlen timeout patterns
+  IFS='|' read -r name share maxlen timeout patterns <<<"$line"
+  name=$(trim "$name"); share=$(trim "$share"); maxlen=$(trim "$maxlen"); timeout=$(trim "$timeout")
+  patterns=$(trim "$patterns")
   local budget=$(( seconds * share / 100 )); [ "$budget" -ge 1 ] || budget=1
   local exe=$build/fuzz/fuzz_$name corpus=$build/fuzz-corpus/$name
   local artifacts=$build/fuzz-artifacts/$name/ log=$build/fuzz-logs/$name.log
@@ -101,7 +103,7 @@ run_target() {
     local left=$(( budget - (SECONDS - start) ))
     [ "$left" -ge 1 ] && [ "$runs" -le "$max_restarts" ] || break
     runs=$((runs + 1))
-    "$exe" -max_total_time="$left" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
+    "$exe" -max_total_time="$left" -max_len="$maxlen" -timeout="$timeout" -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" "$corpus" "$inputs" >"$run_log" 2>&1
     local rc=$? n
     cat "$run_log" >>"$log"
