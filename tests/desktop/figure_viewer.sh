@@ -13,9 +13,9 @@ viewer_shown() { viewer=$(xdotool search --onlyvisible --name "^РИСУНОК "
 # pressing a figure's button again shows the same figure in the same place.
 show_figure() {
   local try
-  for try in 1 2 3; do
+  for try in 1 2 3 4; do
     press_on "$exercise_screen" "$1" "$2"
-    within 20 viewer_shown && return 0
+    within "$late_click" viewer_shown && return 0
   done
   return 1
 }
@@ -26,7 +26,7 @@ nothing() { :; }
 close_box() {
   local x y w h; read -r x y w h <<<"$(frame_of "$viewer")"
   xdotool mousemove $((x + w - 10)) $((y + 10)) click 1
-  within 30 eval '! viewer_shown' || fail "the close box did not hide the viewer"
+  within "$patience" eval '! viewer_shown' || fail "the close box did not hide the viewer"
 }
 # Drags the viewer by its caption far to the right and down; where it lands is where the next
 # figures must open. Window managers differ in where a drag starts (at the press or at the first
@@ -39,21 +39,21 @@ drag_by_caption() {
   xdotool mousemove $((x + 100)) $((y + 10)) mousedown 1 sleep 0.2 mousemove $((x + 300)) $((y + 60)) sleep 0.2 \
     mousemove $((x + 720)) $((y + 160)) sleep 0.2 mouseup 1
   moved_far() { read -r nx ny _ <<<"$(frame_of "$viewer")"; [ $((nx - x)) -ge 300 ] && [ $((ny - y)) -ge 80 ]; }
-  within 30 moved_far || fail "the viewer was not dragged: $(frame_of "$viewer")"
+  within "$patience" moved_far || fail "the viewer was not dragged: $(frame_of "$viewer")"
   read -r nx ny _ <<<"$(frame_of "$viewer")"
   dragged="$nx $ny"
 }
 leave_screen() {
   switch_screen "$exercise_screen" 728 529 "$chooser"
-  within 30 eval '! viewer_shown' || fail "leaving the screen left the viewer shown"
+  within "$patience" eval '! viewer_shown' || fail "leaving the screen left the viewer shown"
   choose_exercise 1 1
 }
 failed_load() {
   rm "$work/tree/doc/upr/upr1/picture/pic012.JPG"
   press_on "$exercise_screen" 196 320
-  within 30 shown "Келмора DELPHI" || fail "no error box for a missing figure"
+  within "$patience" shown "Келмора DELPHI" || fail "no error box for a missing figure"
   press_keys_in "Келмора DELPHI" Return
-  within 30 hidden "Келмора DELPHI" || fail "the error box stays"
+  within "$patience" hidden "Келмора DELPHI" || fail "the error box stays"
   ! viewer_shown || fail "the viewer is shown after a failed load"
 }
 
@@ -73,6 +73,6 @@ for row in "${cases[@]}"; do
   [ "$step" = drag_by_caption ] && continue
   if [ "$where" = corner ]; then x=0 y=0; else read -r x y <<<"$dragged"; fi
   show_figure "$bx" "$by" || fail "after $step: no viewer"
-  within 30 framed_as "$x $y $w $h" || fail "after $step: viewer framed at $(frame_of "$viewer"), not $x $y $w $h"
+  within "$patience" framed_as "$x $y $w $h" || fail "after $step: viewer framed at $(frame_of "$viewer"), not $x $y $w $h"
   echo "ok: after $step the viewer is framed at $x $y, $w x $h"
 done

@@ -10,30 +10,28 @@ open_exercise 2 11
 
 viewer_shown() { shown "$1" && frame_of "$(window_of "$1")" >/dev/null; }
 press_on "$exercise_screen" 100 320  # "Рисунок 1"
-within 30 viewer_shown "РИСУНОК 1. Вид окна программы во время работы" || fail "no first figure"
+within "$patience" viewer_shown "РИСУНОК 1. Вид окна программы во время работы" || fail "no first figure"
 press_on "$exercise_screen" 196 320  # "Рисунок 2", while the viewer shows the first
-within 30 viewer_shown "РИСУНОК 2. Окно формы. Расположение компонентов" || fail "no second figure"
-sleep 1
+second="РИСУНОК 2. Окно формы. Расположение компонентов"
+within "$patience" viewer_shown "$second" || fail "no second figure"
+# The second figure's viewer in front, as the window manager announces it.
+active_is() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qi "$(printf '0x%x' "$(window_of "$1")")\$"; }
+within "$patience" active_is "$second" || fail "the window manager never put the viewer in front"
 
-# Over a fixed stretch of idle time, the changes of the active window as the window manager
-# announces them, and the processor time the program spends (clock ticks, user and system).
-ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
-idle_seconds=5
-xprop -root -spy _NET_ACTIVE_WINDOW >"$work/active.txt" 2>/dev/null &
+# Over five seconds in which the pupil does nothing, what the window manager announces: each
+# change of the active window and of the stacking order answers a request of the program. The
+# counts are the test, not the time: a loop of activations makes hundreds of changes a second,
+# the resting program none, and a busy machine changes neither.
+xprop -root -spy _NET_ACTIVE_WINDOW _NET_CLIENT_LIST_STACKING >"$work/announced.txt" 2>/dev/null &
 spy=$!
 pids+=($spy)
-sleep 0.5
-before=$(ticks)
+within "$patience" eval '[ "$(wc -l <"$work/announced.txt")" -ge 2 ]' || fail "xprop -spy reports nothing"
+idle_seconds=5
 sleep "$idle_seconds"
-spent=$(($(ticks) - before))
 kill "$spy"
-changes=$(($(wc -l <"$work/active.txt") - 1))  # the spy prints the value it starts with
-# A loop of activations changes the active window hundreds of times a second and costs the
-# program more than half a processor. The idle program, a debug build with sanitizers and
-# animated decorations, costs a few per cent: the ceiling of a third of a processor lies far
-# from both, so that a busy machine does not matter.
-[ "$changes" -le 2 ] || fail "the active window changed $changes times in $idle_seconds s without the pupil"
-hz=$(getconf CLK_TCK)
-[ "$spent" -le $((hz * idle_seconds / 3)) ] ||
-  fail "the program spent $spent clock ticks of $((hz * idle_seconds)) while it should rest"
-echo "ok: with the second figure open the program rests ($changes activations, $spent of $((hz * idle_seconds)) ticks)"
+# The spy prints each property's value as it starts.
+activations=$(($(grep -c '^_NET_ACTIVE_WINDOW' "$work/announced.txt") - 1))
+restacks=$(($(grep -c '^_NET_CLIENT_LIST_STACKING' "$work/announced.txt") - 1))
+[ "$activations" -le 2 ] || fail "the active window changed $activations times in $idle_seconds s without the pupil"
+[ "$restacks" -le 2 ] || fail "the windows were restacked $restacks times in $idle_seconds s without the pupil"
+echo "ok: with the second figure open the program rests ($activations activations, $restacks restackings)"

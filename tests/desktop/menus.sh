@@ -42,9 +42,9 @@ bar_changed() { bar_pixels "$1" >"$3" && ! cmp -s "$2" "$3"; }
 start_desktop
 xdotool mousemove 5 1015
 start_program "$program" "$tree"
-within 90 shown "$start" || fail "no window titled '$start'"
+within "$patience" shown "$start" || fail "no window titled '$start'"
 win=$(window_of "$start")
-within 30 bar_drawn "$win" "$work/plain.txt" || fail "the bar does not show six items: $(items_of <"$work/plain.txt")"
+within "$patience" bar_drawn "$win" "$work/plain.txt" || fail "the bar does not show six items: $(items_of <"$work/plain.txt")"
 items_of <"$work/plain.txt" >"$work/items.txt"
 read -r first_left first_right _ <"$work/items.txt"
 [ "$first_left" -lt 16 ] || fail "the first item does not start at the bar's left edge: $first_left"
@@ -54,15 +54,15 @@ while read -r left right inks _; do
 done <"$work/items.txt"
 
 # "Среда Delphi" leads to the environment screen, where that item is disabled.
-for _ in 1 2 3; do
+for _ in 1 2 3 4; do
   xdotool mousemove --window "$win" $(((first_left + first_right) / 2)) 9 click 1
-  within 10 shown "$environment" && break
+  within "$late_click" shown "$environment" && break
 done
 shown "$environment" || fail "'Среда Delphi' did not lead to '$environment'"
 xdotool mousemove 5 1015
 env_win=$(window_of "$environment")
-within 30 bar_drawn "$env_win" "$work/environment.txt" || fail "the bar of '$environment' does not show six items"
-within 30 bar_settled "$env_win" "$work/environment.txt" || fail "the bar of '$environment' keeps changing"
+within "$patience" bar_drawn "$env_win" "$work/environment.txt" || fail "the bar of '$environment' does not show six items"
+within "$patience" bar_settled "$env_win" "$work/environment.txt" || fail "the bar of '$environment' keeps changing"
 items_of <"$work/environment.txt" >"$work/env_items.txt"
 { read -r left right inks darkest; read -r next_left next_right next_inks _; } <"$work/env_items.txt"
 [ "$inks" -eq 0 ] || fail "the disabled item 'Среда Delphi' is drawn in black ($inks pixels)"
@@ -76,24 +76,24 @@ sleep 1
 bar_pixels "$env_win" >"$work/hovered.txt"
 cmp -s "$work/environment.txt" "$work/hovered.txt" || fail "the disabled item changes under the mouse"
 xdotool mousemove --window "$env_win" $(((next_left + next_right) / 2)) 9
-within 10 bar_changed "$env_win" "$work/environment.txt" "$work/hovered.txt" ||
+within "$patience" bar_changed "$env_win" "$work/environment.txt" "$work/hovered.txt" ||
   fail "an enabled item shows no highlight under the mouse"
 echo "ok: no highlight on the disabled item, as there is on an enabled one"
 kill "$program_pid"
-within 20 eval '! kill -0 "$program_pid" 2>/dev/null' || { kill -KILL "$program_pid"; fail "the tutorial did not end on SIGTERM"; }
+within "$patience" eval '! kill -0 "$program_pid" 2>/dev/null' || { kill -KILL "$program_pid"; fail "the tutorial did not end on SIGTERM"; }
 
 # Qt's own options change nothing: the same bar as without them.
 printf '#!/bin/sh\nexec "%s" -reverse -style fusion\n' "$program" >"$work/with-options"
 chmod +x "$work/with-options"
 xdotool mousemove 5 1015
 start_program "$work/with-options" "$tree"
-within 90 shown "$start" || fail "no window titled '$start' with Qt options"
-within 30 bar_drawn "$(window_of "$start")" "$work/options.txt" || fail "the bar with Qt options does not show six items"
+within "$patience" shown "$start" || fail "no window titled '$start' with Qt options"
+within "$patience" bar_drawn "$(window_of "$start")" "$work/options.txt" || fail "the bar with Qt options does not show six items"
 cmp -s "$work/plain.txt" "$work/options.txt" || fail "'-reverse -style fusion' changed the menu bar"
 echo "ok: '-reverse -style fusion' changed nothing"
 
 # F10 takes the keyboard into the menu bar, as on Windows: its first item, "Среда Delphi", is
 # chosen with Enter.
 press_keys_in "$start" F10 Return
-within 30 shown "$environment" || fail "F10 and Enter on the start screen did not lead to '$environment'"
+within "$patience" shown "$environment" || fail "F10 and Enter on the start screen did not lead to '$environment'"
 echo "ok: F10 opens the menu bar from the keyboard"

@@ -18,8 +18,8 @@ copy_tree "$tree"
    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=($program_pid)
-within 90 shown "$start" || fail "no start screen"
+within "$patience" shown "$start" || fail "no start screen"
 # SDL's audio thread runs once its start-up, which asks for the bus, is over.
-within 30 sound_started || fail "the sound did not start"
+within "$patience" sound_started || fail "the sound did not start"
 [ ! -e "$work/launched" ] || fail "a D-Bus launcher was run: $(cat "$work/launched")"
 echo "ok: the tutorial started its sound and ran no D-Bus launcher"

@@ -25,27 +25,27 @@ for step in "${tour[@]}"; do
   IFS='|' read -r from x y to <<<"$step"
   switch_screen "$from" "$x" "$y" "$to"
   at() { [ "$(client_of "$(window_of "$to")")" = "$cx $cy $cw $ch" ]; }
-  within 15 at || fail "'$to' lies at $(client_of "$(window_of "$to")"), not over the start screen at $cx $cy"
+  within "$patience" at || fail "'$to' lies at $(client_of "$(window_of "$to")"), not over the start screen at $cx $cy"
   echo "ok: '$to' lies over the start screen"
 done
 
 exit_menu_item "$start_screen" 1
-within 30 shown "О программе" || fail "no about box"
+within "$patience" shown "О программе" || fail "no about box"
 about_at() { [ "$(client_of "$(window_of "О программе")" | cut -d' ' -f1-2)" = "$((fx + (fw - 298) / 2)) $((fy + (fh - 213) / 2))" ]; }
-within 15 about_at || fail "the about box lies at $(client_of "$(window_of "О программе")")"
+within "$patience" about_at || fail "the about box lies at $(client_of "$(window_of "О программе")")"
 echo "ok: the about box is centred over the start screen"
 press_keys_in "О программе" Return
-within 30 hidden "О программе" || fail "the about box stays"
+within "$patience" hidden "О программе" || fail "the about box stays"
 
 exit_menu_item "$start_screen" 2
-within 30 shown "Confirm" || fail "no exit question"
+within "$patience" shown "Confirm" || fail "no exit question"
 box=$(window_of "Confirm")
 centred() {
   local x y w h; read -r x y w h <<<"$(frame_of "$box")"
   [ -n "$h" ] && [ "$x $y" = "$(centred_frame "$w" "$h")" ]
 }
-within 15 centred || fail "the exit question's frame $(frame_of "$box") is not centred"
+within "$patience" centred || fail "the exit question's frame $(frame_of "$box") is not centred"
 echo "ok: the exit question's frame is centred"
 press_keys_in "Confirm" Escape
-within 30 hidden "Confirm" || fail "the exit question stays"
+within "$patience" hidden "Confirm" || fail "the exit question stays"
 shown "$start_screen" || fail "the start screen went away"

@@ -20,16 +20,16 @@ settled() { view_colours "$work/previous.txt" && sleep 0.3 && view_colours "$1" 
 start_desktop
 xdotool mousemove 5 1015
 start_program "$program" "$tree"
-within 90 shown "$start_screen" || fail "no start screen"
+within "$patience" shown "$start_screen" || fail "no start screen"
 switch_screen "$start_screen" 740 529 "$mode_menu"
 switch_screen "$mode_menu" 172 164 "$environment"
-within 30 settled "$work/welcome.txt" || fail "the welcome text did not settle"
+within "$patience" settled "$work/welcome.txt" || fail "the welcome text did not settle"
 press_on "$environment" 66 190  # "Элементы интерфейса DELPHI"
-within 30 settled "$work/article.txt" || fail "the article did not settle"
+within "$patience" settled "$work/article.txt" || fail "the article did not settle"
 cmp -s "$work/welcome.txt" "$work/article.txt" && fail "the article did not replace the welcome text"
 press_on "$environment" 520 300
 press_keys_in "$environment" ctrl+a
-within 30 settled "$work/all.txt" || fail "the selection did not settle"
+within "$patience" settled "$work/all.txt" || fail "the selection did not settle"
 
 # The highlight: the colour that gains most pixels from the article to its whole text selected.
 read -r gain highlight < <(join -1 2 -2 2 -a 2 -e 0 -o 1.1,2.1,0 "$work/article.txt" "$work/all.txt" |

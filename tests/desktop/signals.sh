@@ -28,16 +28,16 @@ for entry in "${cases[@]}"; do
   name="$(basename "$binary") SIG$sig"
   [ "$question" = question ] && name+=" during the exit question"
   start_program "$binary" "$tree"
-  within 90 shown "$title" || fail "$name: no window titled '$title'"
+  within "$patience" shown "$title" || fail "$name: no window titled '$title'"
   # The start screen's activation opens its sound players, which starts SDL's audio.
-  [ "$binary" != "$program" ] || within 30 sound_started || fail "$name: the sound did not start"
+  [ "$binary" != "$program" ] || within "$patience" sound_started || fail "$name: the sound did not start"
   if [ "$question" = question ]; then
     # "Выход" is the bar's last item; its second subitem asks the question.
     exit_menu_item "$title" 2
-    within 30 shown "Confirm" || fail "$name: the exit question did not appear"
+    within "$patience" shown "Confirm" || fail "$name: the exit question did not appear"
   fi
   kill -s "$sig" "$program_pid"
-  within 30 eval '! kill -0 "$program_pid" 2>/dev/null' || stuck "$name: the program did not end within 30 s"
+  within "$patience" eval '! kill -0 "$program_pid" 2>/dev/null' || stuck "$name: the program did not end within $patience s"
   wait "$program_pid"
   code=$?
   [ "$expected" = any ] || [ "$code" -eq "$expected" ] || fail "$name: exit code $code, not $expected"

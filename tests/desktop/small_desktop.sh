@@ -15,9 +15,9 @@ for row in "${cases[@]}"; do
   read -r size scale <<<"$row"
   start_desktop "$size"
   QT_SCALE_FACTOR=$scale start_program "$program" "$tree"
-  within 90 shown "$start_screen" || fail "$size at scale $scale: no start screen"
+  within "$patience" shown "$start_screen" || fail "$size at scale $scale: no start screen"
   home=$(window_of "$start_screen")
-  within 30 frame_of "$home" >/dev/null || fail "$size at scale $scale: the start screen has no frame"
+  within "$patience" frame_of "$home" >/dev/null || fail "$size at scale $scale: the start screen has no frame"
   # At a larger scale the frame's place is exact to a pixel of the screens' size.
   placed() {
     local ex ey
@@ -25,7 +25,7 @@ for row in "${cases[@]}"; do
     read -r ex ey <<<"$(centred_frame "$fw" "$fh")"
     [ "$fx" -ge "$ex" ] && [ "$fx" -lt $((ex + scale)) ] && [ "$fy" -ge "$ey" ] && [ "$fy" -lt $((ey + scale)) ]
   }
-  within 15 placed ||
+  within "$patience" placed ||
     fail "$size at scale $scale: the frame $(frame_of "$home") is not where it belongs in the work area $(work_area)"
   read -r ax ay _ <<<"$(work_area)"
   [ "$fx" -ge "$ax" ] && [ "$fy" -ge "$ay" ] || fail "$size at scale $scale: the caption bar lies off the work area"

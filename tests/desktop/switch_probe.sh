@@ -15,12 +15,12 @@ x=$((cx + cw / 2)) y=$((cy + ch / 2))
 "$probe" "$x" "$y" "$desktop_colour" >"$work/probe.txt" &
 probe_pid=$!
 pids+=($probe_pid)
-within 30 grep -q '^ready$' "$work/probe.txt" || fail "the pixel probe did not start"
+within "$patience" grep -q '^ready$' "$work/probe.txt" || fail "the pixel probe did not start"
 switch_screen "$start_screen" 740 529 "$mode_menu"
 # The switch is complete once the mode menu is drawn at the same place.
 sleep 1
 kill -TERM "$probe_pid"
-within 30 grep -q '^last ' "$work/probe.txt" || fail "the pixel probe did not report"
+within "$patience" grep -q '^last ' "$work/probe.txt" || fail "the pixel probe did not report"
 colours=$(grep -v '^ready$' "$work/probe.txt")
 read -r first _ <<<"$colours"
 last=$(sed -n 's/^last //p' <<<"$colours")

@@ -22,8 +22,8 @@ check_kind() {
   # The window is looked up anew on every try: it may not yet be shown, or shown only later. A
   # window manager tells the actions once it has framed the window; one that allows a window
   # nothing may tell none.
-  within 30 shown "$title" || fail "no window '$title'"
-  if ! within 10 eval '[ -n "$(actions_of "$(window_of "$title")")" ]'; then
+  within "$patience" shown "$title" || fail "no window '$title'"
+  if ! within "$patience" eval '[ -n "$(actions_of "$(window_of "$title")")" ]'; then
     [ -z "$must" ] || fail "'$title' has no allowed actions"
   fi
   win=$(window_of "$title")
@@ -45,38 +45,38 @@ check_kind() {
 }
 never="MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE"
 
-within 90 shown "$box" || fail "no error box for the missing cue"
+within "$patience" shown "$box" || fail "no error box for the missing cue"
 check_kind "$box" DIALOG "CLOSE MOVE" "$never" owned
 press_keys_in "$box" Return
-within 30 hidden "$box" || fail "the error box stays"
+within "$patience" hidden "$box" || fail "the error box stays"
 check_kind "$start_screen" NORMAL "CLOSE MINIMIZE MOVE" "MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE" screen
 
 
 # "Выход" without its cue: the short error box "No MCI device open."
 exit_menu_item "$start_screen" 2
-within 30 shown "$box" || fail "no short error box"
+within "$patience" shown "$box" || fail "no short error box"
 check_kind "$box" DIALOG "CLOSE MOVE" "$never" owned
 # The caption "Келмора DELPHI" in the title bar's bold font, the window icon and the close box.
-within 30 frame_of "$(window_of "$box")" >/dev/null || fail "the short error box has no frame"
+within "$patience" frame_of "$(window_of "$box")" >/dev/null || fail "the short error box has no frame"
 read -r x y w h <<<"$(frame_of "$(window_of "$box")")"
 [ "$w" -ge 185 ] || fail "the short error box is $w px wide, too narrow for its caption"
 press_keys_in "$box" Return
-within 30 hidden "$box" || fail "the short error box stays"
+within "$patience" hidden "$box" || fail "the short error box stays"
 mv "$work/ding.wav" "$work/tree/sound/ding.wav"
 # The about box has no frame: it can be neither moved nor minimised.
 exit_menu_item "$start_screen" 1
-within 30 shown "О программе" || fail "no about box"
+within "$patience" shown "О программе" || fail "no about box"
 check_kind "О программе" DIALOG "" "MOVE $never" owned
 press_keys_in "О программе" Return
-within 30 hidden "О программе" || fail "the about box stays"
+within "$patience" hidden "О программе" || fail "the about box stays"
 
 open_exercise 1 1
 press_on "$exercise_screen" 148 400
-within 30 shown "РИСУНОК 5. Окно кода программы" || fail "no figure viewer"
+within "$patience" shown "РИСУНОК 5. Окно кода программы" || fail "no figure viewer"
 check_kind "РИСУНОК 5. Окно кода программы" UTILITY "CLOSE MOVE" "$never" owned
 check_kind "$exercise_screen" NORMAL "CLOSE MINIMIZE MOVE" "MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE" screen
 press_on "$exercise_screen" 528 476
-within 30 shown "Листинг программы" || fail "no listing viewer"
+within "$patience" shown "Листинг программы" || fail "no listing viewer"
 # Openbox keeps a close box on every window with a caption bar, whatever the window asks for.
 # The listing viewer asks for none, which other window managers honour.
 no_close=CLOSE

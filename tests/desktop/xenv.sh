@@ -5,6 +5,12 @@
 # except in CI, whose set-up installs them: there a missing tool is a failure.
 set -u
 wm=${KELMORA_WM:-openbox}
+# How long a wait that ends as soon as its condition holds may take, in seconds: minutes, for a
+# machine many times slower or busier than this one. No test passes by such a wait running out.
+patience=${KELMORA_PATIENCE:-300}
+# How long the answer to a click may take before the click is taken as lost and tried again: a
+# click that was only late must not be doubled.
+late_click=$((patience / 5))
 # Skips, or in CI fails, for want of TOOL (from PACKAGE).
 need() {
   command -v "$1" >/dev/null && return 0
@@ -16,12 +22,13 @@ need() {
 for tool in Xvfb "$wm" xdotool xdpyinfo xprop xwininfo; do need "$tool"; done
 work=$(mktemp -d)
 pids=()
-# Ends what the test started. A program that does not end on SIGTERM within a few seconds is
+# Ends what the test started. A program that does not end on SIGTERM within half a minute is
 # killed, so that a failing test ends instead of waiting for the suite's time limit.
 cleanup_programs() {
   local p
+  program_pid=""
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  within 10 none_alive || for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
+  within 30 none_alive || for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
   wait 2>/dev/null
 }
 cleanup() {
@@ -31,12 +38,17 @@ cleanup() {
 none_alive() { local p; for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && return 1; done; return 0; }
 trap cleanup EXIT
 
-# Poll COMMAND until it succeeds or SECONDS pass.
+# Poll COMMAND until it succeeds or SECONDS pass. Once the program started last has ended, what
+# it has not done it will not do: the wait ends after one more look.
 within() {
   local seconds=$1; shift
   local deadline=$((SECONDS + seconds))
   until "$@"; do
     [ $SECONDS -ge $deadline ] && return 1
+    if [ -n "${program_pid:-}" ] && ! kill -0 "$program_pid" 2>/dev/null; then
+      "$@"
+      return
+    fi
     sleep 0.2
   done
 }
@@ -61,15 +73,15 @@ start_desktop() {
     Xvfb -noreset -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
   fi
   pids+=($!)
-  within 30 test -s "$work/display" || fail "the X server did not start"
+  within "$patience" test -s "$work/display" || fail "the X server did not start"
   export DISPLAY=:$(head -n1 "$work/display")
-  within 30 xdpyinfo >/dev/null 2>&1 || fail "the X server does not answer"
+  within "$patience" xdpyinfo >/dev/null 2>&1 || fail "the X server does not answer"
   # A home of its own, so that the window manager starts from its defaults and keeps its files
   # there.
   mkdir -p "$work/home"
   HOME="$work/home" "$wm" >/dev/null 2>&1 &
   pids+=($!)
-  within 30 wm_running || fail "the window manager did not start"
+  within "$patience" wm_running || fail "the window manager did not start"
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 # Ends the programs, the window manager and the X server started so far, for a fresh desktop.
@@ -115,12 +127,12 @@ start_program() {
 start_tutorial() {
   start_desktop
   start_program "$1" "$2"
-  within 90 shown "$start_screen" || fail "no start screen"
+  within "$patience" shown "$start_screen" || fail "no start screen"
 }
 # Sets home to the start screen's window once the window manager has framed it.
 framed_start_screen() {
   home=$(window_of "$start_screen")
-  within 30 frame_of "$home" >/dev/null || fail "the start screen has no frame"
+  within "$patience" frame_of "$home" >/dev/null || fail "the start screen has no frame"
 }
 
 # Whether the program's sound has started: SDL's audio device runs a thread of that name.
@@ -166,7 +178,7 @@ press_on() {
   local win; win=$(window_of "$1")
   [ -n "$win" ] || return 1
   # Once the window manager has framed it, the window is where the pointer is sent.
-  within 30 frame_of "$win" >/dev/null || return 1
+  within "$patience" frame_of "$win" >/dev/null || return 1
   click_in "$win" "$2" $(($3 + $(menu_height "$win")))
 }
 # Presses at X, Y of the screen titled FROM until the screen titled TO is shown: a busy desktop
@@ -174,9 +186,12 @@ press_on() {
 # a click that was only late would land on TO, which lies over FROM.
 switch_screen() {
   local from=$1 x=$2 y=$3 to=$4 try
-  for try in 1 2 3; do
+  for try in 1 2 3 4; do
     shown "$from" && press_on "$from" "$x" "$y"
-    within 20 shown "$to" && within 10 hidden "$from" && return 0
+    if within "$late_click" shown "$to"; then
+      within "$patience" hidden "$from" && return 0
+      fail "'$from' stays on the desktop under '$to'"
+    fi
   done
   fail "'$to' did not open from '$from'"
 }

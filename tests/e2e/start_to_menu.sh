@@ -5,7 +5,7 @@ program=$1 tree=$2
 source "$(dirname "$0")/../desktop/xenv.sh"
 start_desktop
 start_program "$program" "$tree"
-within 90 shown "$start_screen" || fail "no window titled '$start_screen'"
+within "$patience" shown "$start_screen" || fail "no window titled '$start_screen'"
 # "НАЧАТЬ" lies in the footer at 704..777 x 521..538 of the client area, below the menu bar.
 switch_screen "$start_screen" 740 529 "$mode_menu"
 echo "ok: '$start_screen' led to '$mode_menu'"
