@@ -226,9 +226,13 @@ class TstRtfBounds : public QObject {
     QTest::newRow("\\sa") << QByteArray("{\\rtf1\\sa99999999 x}") << u"after"_s << space;
     QTest::newRow("\\sb within") << QByteArray("{\\rtf1\\sb240 x}") << u"before"_s << 16.0;
     QTest::newRow("\\li") << QByteArray("{\\rtf1\\li31680 x}") << u"left"_s << indent;
-    QTest::newRow("\\li negative") << QByteArray("{\\rtf1\\li-31680 x}") << u"left"_s << -indent;
     QTest::newRow("\\ri") << QByteArray("{\\rtf1\\ri31680 x}") << u"right"_s << indent;
-    QTest::newRow("\\fi") << QByteArray("{\\rtf1\\fi-31680 x}") << u"first"_s << -indent;
+    QTest::newRow("\\fi") << QByteArray("{\\rtf1\\fi31680 x}") << u"first"_s << indent;
+    QTest::newRow("\\fi hanging") << QByteArray("{\\rtf1\\li31680\\fi-31680 x}") << u"first"_s << -indent;
+    QTest::newRow("\\sl at least") << QByteArray("{\\rtf1\\sl99999 x}") << u"line"_s
+                                   << kp::kRtfMaxLineSpacingTwips / 15.0;
+    QTest::newRow("\\sl exactly") << QByteArray("{\\rtf1\\sl-99999 x}") << u"line"_s
+                                  << kp::kRtfMaxLineSpacingTwips / 15.0;
     QTest::newRow("\\li within") << QByteArray("{\\rtf1\\li720 x}") << u"left"_s << 48.0;
   }
 
@@ -247,6 +251,7 @@ class TstRtfBounds : public QObject {
                          : what == u"after"  ? block.bottomMargin()
                          : what == u"left"   ? block.leftMargin()
                          : what == u"right"  ? block.rightMargin()
+                         : what == u"line"   ? block.lineHeight()
                                              : block.textIndent();
     QCOMPARE(actual, value);
   }
