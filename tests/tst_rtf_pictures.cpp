@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -103,6 +104,21 @@ QByteArray Emf(const QByteArray& records, int recordCount) {
   return out;
 }
 
+// EXTTEXTOUTW: TEXT at (10, 40), each character 8 units on.
+QByteArray EmfText(const QString& text) {
+  QByteArray chars;
+  for (QChar c : text) chars += Le16(c.unicode());
+  const int n = int(text.size());
+  const int offString = 8 + 16 + 12 + 40;
+  QByteArray body = Le32(0) + Le32(0) + Le32(100) + Le32(80) + Le32(1) + Le32(0x3f800000) + Le32(0x3f800000);
+  body += Le32(10) + Le32(40) + Le32(n) + Le32(offString) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0) +
+          Le32(offString + chars.size());
+  body += chars;
+  for (int i = 0; i < n; ++i) body += Le32(8);
+  while (body.size() % 4) body += '\0';
+  return Le32(84) + Le32(8 + body.size()) + body;
+}
+
 QByteArray Pict(const char* words, const QByteArray& data) {
   return "{\\pict" + QByteArray(words) + " " + data.toHex() + "}";
 }
@@ -119,6 +135,7 @@ class TstRtfPictures : public QObject {
   void undrawablePicturesKeepTheirPlace();
   void objectShowsItsResult();
   void metafileOverTheBudgetIsAFrame();
+  void emfNamingAFileIsAFrame();
   void hostileMetafilesAreFrames_data();
   void hostileMetafilesAreFrames();
 };
@@ -224,6 +241,26 @@ void TstRtfPictures::metafileOverTheBudgetIsAFrame() {
   QCOMPARE(images[0].shown, QSizeF(kViewTextWidth - 8, kViewTextWidth - 8));
   QVERIFY(Near(Seen(images[0], 100, 100), Qt::red));
   QVERIFY(Near(Seen(images[0], 300, 100), Qt::blue));
+}
+
+// An EMF whose text closes the converter's CDATA and adds an image of a file on the pupil's
+// disk: it is not drawn, and the file is not shown.
+void TstRtfPictures::emfNamingAFileIsAFrame() {
+  QTemporaryDir dir;
+  QImage red(100, 80, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  const QString file = dir.filePath(u"red.png"_s);
+  QVERIFY(red.save(file));
+  const QByteArray emf = Emf(
+      EmfText(u"]]></text><image x=\"0\" y=\"0\" width=\"100\" height=\"80\" xlink:href=\"%1\"/><text><![CDATA["_s.arg(
+          file)),
+      3);
+  const std::expected<QImage, QString> drawn = kp::DrawMetafile(kp::MetafileKind::Emf, emf, QSize(100, 80));
+  QVERIFY2(!drawn, "an EMF naming a file was drawn");
+  QVERIFY2(drawn.error().contains(u"outside"_s), qPrintable(drawn.error()));
+
+  // the same text in an EMF that names nothing is drawn
+  QVERIFY(kp::DrawMetafile(kp::MetafileKind::Emf, Emf(EmfText(u"<b>&\"x"_s), 3), QSize(100, 80)));
 }
 
 // Metafiles made to cost: each is refused by a bound the drawing counts, and shows as a frame.

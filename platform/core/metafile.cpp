@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdlib>
@@ -214,6 +215,30 @@ std::optional<qint64> CountEmfRecords(QByteArrayView data) {
   return std::nullopt;
 }
 
+// libemf2svg writes a font's face name into an attribute and a text into CDATA as the EMF holds
+// them, quotes and "]]>" included, so an EMF can add elements of its own to the SVG. Qt's
+// renderer would load an image that an element names by a path or a URL, so the SVG is drawn
+// only where it names nothing outside itself: every reference a "data:" URL or a fragment of
+// the same document, no style sheet and no document type.
+bool Contained(const QByteArray& svg) {
+  QXmlStreamReader xml(svg);
+  while (!xml.atEnd()) {
+    switch (xml.readNext()) {
+      case QXmlStreamReader::DTD: return false;
+      case QXmlStreamReader::StartElement:
+        if (xml.name() == u"style") return false;
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+          if (attribute.name() != u"href") continue;
+          const QStringView value = attribute.value().trimmed();
+          if (!value.startsWith(u"data:", Qt::CaseInsensitive) && !value.startsWith(u'#')) return false;
+        }
+        break;
+      default: break;
+    }
+  }
+  return !xml.hasError();
+}
+
 std::expected<QImage, QString> DrawEmf(QByteArrayView data, QSize size) {
   // The library takes a writable buffer and hands back a malloc'd one.
   QByteArray input = data.toByteArray();
@@ -227,10 +252,12 @@ std::expected<QImage, QString> DrawEmf(QByteArrayView data, QSize size) {
   options.imgHeight = size.height();
   char* out = nullptr;
   size_t length = 0;
-  const int converted = emf2svg(input.data(), size_t(input.size()), &out, &length, &options);
+  const int ok = emf2svg(input.data(), size_t(input.size()), &out, &length, &options);
   const std::unique_ptr<char, decltype(&std::free)> owned(out, &std::free);
-  if (!converted || !out) return std::unexpected(Refused("the EMF is damaged"));
-  QSvgRenderer svg(QByteArray(out, qsizetype(length)));
+  if (!ok || !out) return std::unexpected(Refused("the EMF is damaged"));
+  const QByteArray converted(out, qsizetype(length));
+  if (!Contained(converted)) return std::unexpected(Refused("the EMF names files outside it"));
+  QSvgRenderer svg(converted);
   if (!svg.isValid()) return std::unexpected(Refused("the EMF is damaged"));
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return std::unexpected(Refused("out of memory"));
@@ -262,6 +289,7 @@ std::optional<Dib> ReadDib(QByteArrayView dib) {
   qint64 width = 0, height = 0, colours = 0;
   int depth = 0, entry = 4;
   qsizetype masks = 0;
+  bool tooManyColours = false;
   if (header == kCoreHeader) {
     width = Le16(p + 4);
     height = Le16(p + 6);
@@ -276,6 +304,7 @@ std::optional<Dib> ReadDib(QByteArrayView dib) {
     const quint32 used = Le32(p + 32);
     if (used > 256 && depth <= 8) return std::nullopt;
     colours = used ? used : depth <= 8 ? qint64(1) << depth : 0;
+    tooManyColours = depth <= 8 && colours > (qint64(1) << depth);
     if (header == kInfoHeader && compression == 3) masks = 12;  // BI_BITFIELDS
     if (header == kInfoHeader && compression == 6) masks = 16;  // BI_ALPHABITFIELDS
   } else {
@@ -298,6 +327,12 @@ std::optional<Dib> ReadDib(QByteArrayView dib) {
   put32(2, quint32(kFileHeader + dib.size()));
   put32(10, quint32(kFileHeader + rows));
   bmp.append(dib.data(), dib.size());
+  // More colours than the depth can index: the rows still start after all of them, but the
+  // BMP reader is told of those it can use.
+  if (tooManyColours) {
+    const quint32 usable = quint32(1) << depth;
+    for (int i = 0; i < 4; ++i) bmp[kFileHeader + 32 + i] = char(usable >> (8 * i));
+  }
   return Dib{QSize(int(width), int(height)), bottomUp, std::move(bmp)};
 }
 
