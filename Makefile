@@ -5,7 +5,7 @@ BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc)
 PACKAGES = g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libsdl2-dev libgif-dev libxcb1-dev \
            xvfb xauth openbox fluxbox xdotool x11-utils fonts-liberation2 imagemagick \
-           qt6-svg-dev libwmf-dev libemf2svg-dev
+           qt6-svg-dev libwmf-dev libemf2svg-dev libuemf-dev
 # The bench's outside peers; their columns are left out where they are not installed.
 BENCH_PACKAGES = libjpeg-turbo-progs unrtf valgrind libxcb-damage0-dev fontconfig
 # Repetitions per side, and a divisor of the file sizes for a quick look (1: the sizes judged).

@@ -279,7 +279,16 @@ void TstRtfPictures::hostileMetafilesAreFrames_data() {
   QTest::newRow("header claiming an 8 GB record") << 0 << Wmf(rect, 0xFFFFFFFFLL) << QSize(50, 50) << u"memory"_s;
   // each SaveDC keeps a copy of the device context
   QTest::newRow("device contexts saved without end")
-      << 0 << Wmf(Repeated(WmfRecord(0x001E), 5000) + rect) << QSize(50, 50) << u"memory"_s;
+      << 0 << Wmf(Repeated(WmfRecord(0x001E), 40000) + rect) << QSize(50, 50) << u"memory"_s;
+  // each cut out of the clipping region splits the rectangles it is made of, and the player
+  // builds the region anew at each
+  QByteArray cuts;
+  for (int i = 0; i < 60000; ++i) {
+    const int x = int(qint64(i) * 7919 % 990), y = int(qint64(i) * 104729 % 990);
+    cuts += WmfRecord(0x0415, Le16(y + 3) + Le16(x + 3) + Le16(y) + Le16(x));
+  }
+  QTest::newRow("clipping region of 60000 holes")
+      << 0 << Wmf(WmfRecord(0x020C, Le16(1000) + Le16(1000)) + cuts + rect) << QSize(50, 50) << u"memory"_s;
   // a bitmap whose header claims 60000 x 60000 pixels
   QByteArray dib = Le32(40) + Le32(60000) + Le32(60000) + Le16(1) + Le16(24) + Le32(0) + Le32(0) + Le32(0) + Le32(0) +
                    Le32(0) + Le32(0) + QByteArray(64, '\0');
@@ -313,6 +322,8 @@ void TstRtfPictures::hostileMetafilesAreFrames() {
   // what it took, within the bounds
   QVERIFY2(work.records <= 2 * kp::kMaxMetafileRecords + 2, qPrintable(QString::number(work.records)));
   QVERIFY(work.peakMemory <= kp::kMaxWmfMemory);
+  QVERIFY(work.searched <= kp::kMaxWmfSearch + kp::kMaxWmfBlocks);
+  QVERIFY(work.allocated <= kp::kMaxWmfAllocated);
   QVERIFY(work.blocks <= 4 * qint64(data.size()) + 64);
   QVERIFY(work.bitmapPixels <= kp::kMaxMetafileBitmapPixels);
   if (why == u"records"_s) QVERIFY2(work.blocks == 0, "the player was started");

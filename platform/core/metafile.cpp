@@ -13,6 +13,7 @@
 #include <memory>
 
 #include <emf2svg.h>
+#include <uemf_safe.h>
 
 namespace kp {
 namespace {
@@ -191,6 +192,20 @@ constexpr quint32 kEmfEof = 14;
 constexpr quint32 kEmfSignature = 0x464D4520;  // " EMF"
 constexpr qsizetype kEmfHeaderSize = 88;
 
+// The record types libUEMF has no check for, which it reports on the standard error when asked
+// to check one; libemf2svg draws nothing of any of them.
+// clang-format off
+constexpr quint32 kEmfUncheckedRecords[] = {
+    0, 69, 96, 97, 102, 103, 105, 106, 107, 109, 110, 111, 112, 113, 117, 119, 120, 121,
+};
+// clang-format on
+constexpr quint32 kEmfLastChecked = 122;
+static_assert(std::ranges::is_sorted(kEmfUncheckedRecords));
+
+bool Checked(quint32 type) {
+  return type <= kEmfLastChecked && !std::ranges::binary_search(kEmfUncheckedRecords, type);
+}
+
 bool EmfHeaderValid(QByteArrayView data) {
   if (data.size() < kEmfHeaderSize) return false;
   const uchar* p = Bytes(data);
@@ -198,8 +213,9 @@ bool EmfHeaderValid(QByteArrayView data) {
   return Le32(p) == kEmfHeader && size >= kEmfHeaderSize && size <= data.size() && Le32(p + 40) == kEmfSignature;
 }
 
-// The records up to the end record; none when the header is damaged or a record runs past
-// the data.
+// The records up to the end record; none when the header is damaged, a record runs past the
+// data, or libUEMF, on which libemf2svg reads them, finds one of them unsafe to read: the
+// converter does not check, for one, that a brush's bitmap lies within its record.
 std::optional<qint64> CountEmfRecords(QByteArrayView data) {
   if (!EmfHeaderValid(data)) return std::nullopt;
   qint64 records = 0;
@@ -209,6 +225,7 @@ std::optional<qint64> CountEmfRecords(QByteArrayView data) {
     const quint32 type = Le32(record);
     const qint64 size = Le32(record + 4);
     if (size < 8 || size % 4 != 0 || size > data.size() - at) return std::nullopt;
+    if (Checked(type) && !U_emf_record_safe(reinterpret_cast<const char*>(record))) return std::nullopt;
     if (++records > kMaxMetafileRecords || type == kEmfEof) return records;
     at += qsizetype(size);
   }
@@ -246,7 +263,10 @@ std::expected<QImage, QString> DrawEmf(QByteArrayView data, QSize size) {
   generatorOptions options{};
   options.nameSpace = nameSpace;
   options.verbose = false;
-  options.emfplus = true;
+  // EMF+ records (in comments) are left out: the converter frees their objects twice on records
+  // as simple as a random object record. An EMF+ picture from Office holds the same drawing in
+  // plain EMF records as well, which are drawn.
+  options.emfplus = false;
   options.svgDelimiter = true;
   options.imgWidth = size.width();
   options.imgHeight = size.height();

@@ -32,10 +32,15 @@ inline constexpr qint64 kMaxMetafileRecords = qint64(1) << 18;
 // the most a metafile may ask of the painter (about 65,000 records over a 256 x 256 picture,
 // or 4,000 over a 1000 x 1000 one).
 inline constexpr qint64 kMaxMetafileWork = qint64(1) << 32;
-// The memory the WMF player may hold at once, and the blocks it may hold: it searches its list
-// of blocks each time it frees one.
+// The memory the WMF player may hold at once, and the blocks it may hold. It searches its list
+// of the blocks it holds, from the first, each time it frees or resizes one (and keeps a font's
+// name until the end): the entries it may walk so, all frees together, are bounded too. So are
+// the bytes it asks for, all blocks together: its clipping regions are built anew at each change,
+// so these grow with the work a region made of many rectangles costs it.
 inline constexpr qint64 kMaxWmfMemory = qint64(64) << 20;
-inline constexpr int kMaxWmfBlocks = 1024;
+inline constexpr int kMaxWmfBlocks = 1 << 16;
+inline constexpr qint64 kMaxWmfSearch = qint64(1) << 30;
+inline constexpr qint64 kMaxWmfAllocated = qint64(64) << 20;
 // The pixels of the bitmaps one metafile holds, decoded at their full size, all together
 // (128 MB at four bytes a pixel).
 inline constexpr qint64 kMaxMetafileBitmapPixels = qint64(1) << 25;
@@ -45,6 +50,8 @@ struct MetafileWork {
   qint64 records = 0;       // records walked before drawing; for a WMF, also each record the player plays
   qint64 blocks = 0;        // blocks of memory the WMF player asked for
   qint64 peakMemory = 0;    // the most memory it held at once
+  qint64 allocated = 0;     // bytes it asked for, all blocks together
+  qint64 searched = 0;      // entries of its list of blocks it walked to free or resize them
   qint64 bitmapPixels = 0;  // pixels of the bitmaps decoded
 };
 

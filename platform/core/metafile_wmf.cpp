@@ -36,23 +36,30 @@ constexpr unsigned kMapIsotropic = 7;
 constexpr unsigned kMapAnisotropic = 8;
 constexpr int kMaxFontPixels = 4096;
 
-// The player's memory, within kMaxWmfMemory and kMaxWmfBlocks. Each block keeps its size in
-// front of it.
+// The player's memory, within kMaxWmfMemory, kMaxWmfBlocks, kMaxWmfSearch and kMaxWmfAllocated.
+// Each block keeps its size in front of it.
 struct Memory {
   MetafileWork* work = nullptr;
   qint64 held = 0;
   int blocks = 0;
+  qint64 allocated = 0;
+  qint64 searched = 0;
+  bool closing = false;  // the player frees all it holds at its end, searching nothing
 };
 
 constexpr size_t kBlockHeader = alignof(std::max_align_t);
 
 void* Allocate(void* context, size_t size) {
   auto& memory = *static_cast<Memory*>(context);
-  if (size > size_t(kMaxWmfMemory - memory.held) || memory.blocks >= kMaxWmfBlocks) return nullptr;
+  if (size > size_t(kMaxWmfMemory - memory.held) || size > size_t(kMaxWmfAllocated - memory.allocated) ||
+      memory.blocks >= kMaxWmfBlocks || memory.searched > kMaxWmfSearch)
+    return nullptr;
   auto* block = static_cast<unsigned char*>(std::malloc(kBlockHeader + size));
   if (!block) return nullptr;
   std::memcpy(block, &size, sizeof size);
   memory.held += qint64(size);
+  memory.allocated += qint64(size);
+  memory.work->allocated += qint64(size);
   ++memory.blocks;
   ++memory.work->blocks;
   memory.work->peakMemory = std::max(memory.work->peakMemory, memory.held);
@@ -62,6 +69,10 @@ void* Allocate(void* context, size_t size) {
 void Release(void* context, void* mem) {
   if (!mem) return;
   auto& memory = *static_cast<Memory*>(context);
+  if (!memory.closing) {  // the player found it in its list of them
+    memory.searched += memory.blocks;
+    memory.work->searched += memory.blocks;
+  }
   unsigned char* block = static_cast<unsigned char*>(mem) - kBlockHeader;
   size_t size = 0;
   std::memcpy(&size, block, sizeof size);
@@ -73,14 +84,20 @@ void Release(void* context, void* mem) {
 void* Reallocate(void* context, void* mem, size_t size) {
   if (!mem) return Allocate(context, size);
   auto& memory = *static_cast<Memory*>(context);
+  memory.searched += memory.blocks;
+  memory.work->searched += memory.blocks;
   unsigned char* block = static_cast<unsigned char*>(mem) - kBlockHeader;
   size_t old = 0;
   std::memcpy(&old, block, sizeof old);
-  if (size > old && size - old > size_t(kMaxWmfMemory - memory.held)) return nullptr;
+  if ((size > old && size - old > size_t(kMaxWmfMemory - memory.held)) ||
+      size > size_t(kMaxWmfAllocated - memory.allocated) || memory.searched > kMaxWmfSearch)
+    return nullptr;
   auto* grown = static_cast<unsigned char*>(std::realloc(block, kBlockHeader + size));
   if (!grown) return nullptr;
   std::memcpy(grown, &size, sizeof size);
   memory.held += qint64(size) - qint64(old);
+  memory.allocated += qint64(size);
+  memory.work->allocated += qint64(size);
   memory.work->peakMemory = std::max(memory.work->peakMemory, memory.held);
   return grown + kBlockHeader;
 }
@@ -91,6 +108,7 @@ struct Canvas {
   QPainter painter;
   const WmfOutline* outline = nullptr;
   MetafileWork* work = nullptr;
+  const Memory* memory = nullptr;
   int ansiCodePage = 1252;
   wmfD_Rect bounds{};  // of everything drawn, as the player's scan found it
   bool framed = false;
@@ -562,11 +580,14 @@ void Install(wmfAPI* API) {
   f->region_clip = RegionClip;
 }
 
+// The player has done as much work with its memory as it may.
+bool Exhausted(const Memory& memory) { return memory.searched > kMaxWmfSearch || memory.allocated >= kMaxWmfAllocated; }
+
 // Counts the records as the player plays them, and stops it beyond the bound.
 int Played(void* context, float) {
   auto& canvas = *static_cast<Canvas*>(context);
   ++canvas.work->records;
-  return ++canvas.played > kMaxMetafileRecords ? 1 : 0;
+  return ++canvas.played > kMaxMetafileRecords || Exhausted(*canvas.memory) ? 1 : 0;
 }
 
 QString Refused(const char* why) {
@@ -577,9 +598,11 @@ QString Refused(const char* why) {
 
 std::expected<QImage, QString> PlayWmf(QByteArrayView data, QSize size, const WmfOutline& outline, int ansiCodePage,
                                        MetafileWork& work) {
+  Memory memory{.work = &work};
   Canvas canvas;
   canvas.outline = &outline;
   canvas.work = &work;
+  canvas.memory = &memory;
   canvas.ansiCodePage = ansiCodePage;
   canvas.fonts.map = MapFont;
   canvas.fonts.stringwidth = StringWidth;
@@ -587,7 +610,6 @@ std::expected<QImage, QString> PlayWmf(QByteArrayView data, QSize size, const Wm
   if (canvas.image.isNull()) return std::unexpected(Refused("out of memory"));
   canvas.image.fill(Qt::transparent);
 
-  Memory memory{.work = &work};
   wmfAPI_Options options{};
   options.context = &memory;
   options.malloc = Allocate;
@@ -615,12 +637,14 @@ std::expected<QImage, QString> PlayWmf(QByteArrayView data, QSize size, const Wm
     canvas.painter.end();
   }
   wmf_mem_close(API);
+  memory.closing = true;
   wmf_lite_destroy(API);
   if (canvas.failure) return std::unexpected(Refused(canvas.failure));
   switch (err) {
     case wmf_E_None: break;
     case wmf_E_InsMem: return std::unexpected(Refused("it needs too much memory"));
-    case wmf_E_UserExit: return std::unexpected(Refused("it has too many records"));
+    case wmf_E_UserExit:
+      return std::unexpected(Refused(Exhausted(memory) ? "it needs too much memory" : "it has too many records"));
     default: return std::unexpected(Refused("the WMF is damaged"));
   }
   if (!canvas.framed) return canvas.image;  // nothing drawn: an empty picture
