@@ -2,8 +2,10 @@
 # An article as a teacher's WordPad writes one, on a real desktop: a list, a table ruled in green
 # and a metafile picture (WMF, 1500 x 750 twips, its left half red and its right half blue). In
 # the Delphi environment screen's view the picture is drawn at its goal size, 100 x 50 pixels,
-# below the table, and the table has its rules: two across, three down, the second and third at
-# the cells' right edges (2400 and 4800 twips: 160 and 320 pixels from the first).
+# at the text's left edge below the table; the table has its rules: two across, three down, the
+# second and third at the cells' right edges (2400 and 4800 twips: 160 and 320 pixels from the
+# first); each item of the list has its bullet at the text's left edge and its text at the
+# hanging indent (360 twips: 24 pixels).
 program=$1 tree=$2
 source "$(dirname "$0")/xenv.sh"
 need import imagemagick
@@ -73,3 +75,37 @@ near $((second - first)) 160 && near $((third - first)) 320 ||
   fail "the table's rules down are at $first, $second, $third: not 160 and 320 apart from the first"
 read -r top _ <<<"${across[0]}"
 echo "ok: the table is ruled across at $top and $bottom and down at $first, $second, $third of the view"
+
+# the list: the second and third lines of text above the table. In each, the dark pixels' first
+# columns are the bullet, and the first column after a gap of 6 or more starts the item's text.
+mapfile -t items < <(awk -v top="$top" '
+  function hex(s, i, v) { v = 0; for (i = 1; i <= length(s); i++) v = v * 16 + index("0123456789ABCDEF", substr(s, i, 1)) - 1; return v }
+  $2 < top && hex(substr($3, 1, 2)) + hex(substr($3, 3, 2)) + hex(substr($3, 5, 2)) < 384 { xs[$2] = xs[$2] " " $1 }
+  END {
+    line = 0; inside = 0
+    for (y = 0; y < top; y++) {
+      if (!(y in xs)) { inside = 0; continue }
+      if (!inside) { line++; inside = 1 }
+      n = split(xs[y], p, " ")
+      for (k = 1; k <= n; k++) column[line, p[k]] = 1
+    }
+    for (l = 2; l <= 3; l++) {
+      bullet = -1; text = -1; last = -1
+      for (x = 0; x < 465; x++) {
+        if (!((l, x) in column)) continue
+        if (bullet < 0) bullet = x
+        else if (x - last >= 6) { text = x; break }
+        last = x
+      }
+      print bullet, text
+    }
+  }' "$work/article.txt")
+[ "${#items[@]}" -eq 2 ] || fail "no list of two items above the table"
+for i in 0 1; do
+  read -r bullet text <<<"${items[$i]}"
+  [ "$bullet" -ge $((red_l - 1)) ] && [ "$bullet" -le $((red_l + 3)) ] ||
+    fail "item $((i + 1))'s bullet starts at $bullet, not at the text's left edge ($red_l)"
+  [ $((text - red_l)) -ge 22 ] && [ $((text - red_l)) -le 27 ] ||
+    fail "item $((i + 1))'s text starts at $text, $((text - red_l)) pixels in, not at the hanging indent of 24"
+done
+echo "ok: the list's bullets are at $red_l and its items' text at the hanging indent: ${items[*]}"
