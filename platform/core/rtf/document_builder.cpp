@@ -113,9 +113,10 @@ std::vector<Formats::Stop> Formats::firstLineStops(const ParaState& ps) const {
     }
   }
   if (in.first < 0) out.push_back({-in.first * kPixelsPerTwip, TabStop{.position = in.left}});
-  std::ranges::stable_sort(out, {}, &Stop::position);
-  const auto same = std::ranges::unique(out, {}, &Stop::position);
-  out.erase(same.begin(), same.end());
+  // std::ranges::unique's subrange is beyond clang 14 with libstdc++ 12, which the fuzz build uses
+  std::stable_sort(out.begin(), out.end(), [](const Stop& a, const Stop& b) { return a.position < b.position; });
+  out.erase(std::unique(out.begin(), out.end(), [](const Stop& a, const Stop& b) { return a.position == b.position; }),
+            out.end());
   return out;
 }
 
