@@ -5,10 +5,94 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace kp {
+namespace {
+
+// The names of a folder, by their case-folded form, read once while the folder stays as it was
+// when read: same device and inode, same modification and change times. A folder changed in
+// the moment it was read could change again unseen within the clock's step, so that a listing
+// is trusted only when the folder was last modified a few seconds before it was read.
+struct Listing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+  bool settled = false;           // modified well before it was read
+  QHash<QString, QString> names;  // folded -> the entry's own name; of several, the first in code order
+};
+
+constexpr qsizetype kCachedFolders = 256;  // far above the folders of a content tree
+constexpr time_t kClockStepSeconds = 2;
+
+bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+class Listings {
+ public:
+  // The name in `dir` that is `part` without regard to letter case, or empty.
+  QString Find(const QString& dir, const QString& part) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    const std::lock_guard lock(mutex_);
+    auto it = cache_.find(dir);
+    if (it == cache_.end() || !it->settled || it->device != st.st_dev || it->inode != st.st_ino ||
+        !Same(it->modified, st.st_mtim) || !Same(it->changed, st.st_ctim)) {
+      if (it == cache_.end() && cache_.size() >= kCachedFolders) cache_.clear();
+      it = cache_.insert(dir, Read(dir, st));
+    }
+    return it->names.value(part.toCaseFolded());
+  }
+
+  FolderListingWork work() const {
+    const std::lock_guard lock(mutex_);
+    return work_;
+  }
+
+ private:
+  Listing Read(const QString& dir, const struct stat& st) {
+    ++work_.listings;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    Listing listing{.device = st.st_dev,
+                    .inode = st.st_ino,
+                    .modified = st.st_mtim,
+                    .changed = st.st_ctim,
+                    .settled = st.st_mtim.tv_sec + kClockStepSeconds < now.tv_sec};
+    DIR* d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d) return listing;
+    while (const dirent* e = ::readdir(d)) {
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      ++work_.entries;
+      const QString name = QFile::decodeName(e->d_name);
+      QString& kept = listing.names[name.toCaseFolded()];
+      if (kept.isEmpty() || name < kept) kept = name;
+    }
+    ::closedir(d);
+    return listing;
+  }
+
+  mutable std::mutex mutex_;
+  QHash<QString, Listing> cache_;
+  FolderListingWork work_;
+};
+
+Listings& FolderListings() {
+  static Listings listings;
+  return listings;
+}
+
+}  // namespace
+
+FolderListingWork FolderListingsRead() { return FolderListings().work(); }
 
 QString ResolveContentPath(const QString& windowsPath) {
   QString path = windowsPath;
@@ -30,13 +114,10 @@ QString ResolveContentPath(const QString& windowsPath) {
     QString chosen = part;
     if (matching && part != QLatin1String(".") && part != QLatin1String("..")) {
       const QString dir = current.isEmpty() ? QStringLiteral(".") : current;
+      // The name as written first: a tree of the right letter case is never listed.
       if (!QFileInfo::exists(dir + QLatin1Char('/') + part)) {
-        const QStringList entries =
-            QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const QString& e) { return e.compare(part, Qt::CaseInsensitive) == 0; });
-        if (it != entries.end())
-          chosen = *it;
+        if (const QString found = FolderListings().Find(dir, part); !found.isEmpty())
+          chosen = found;
         else
           matching = false;
       }

@@ -8,7 +8,16 @@ namespace kp {
 // folder, a relative path stays relative to the working directory, and each component that does
 // not exist as written is matched without regard to letter case. Components that match nothing
 // are kept as written, so the result names the missing file.
+// The name as written is tried first; a folder is listed only when it is not there, and then
+// once while the folder stays unchanged, so that a tree copied in other letter case costs a
+// listing of each folder, however many entries it holds and files are opened in it.
 QString ResolveContentPath(const QString& windowsPath);
+// The folders listed so far and the entries read in them, for a test that holds lookups to them.
+struct FolderListingWork {
+  qint64 listings = 0;
+  qint64 entries = 0;
+};
+FolderListingWork FolderListingsRead();
 
 // The absolute form of a resolved path, as error messages show it.
 QString FullPath(const QString& resolvedPath);
