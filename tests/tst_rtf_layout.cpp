@@ -120,6 +120,8 @@ class TstRtfLayout : public QObject {
   void rowHeightAndPadding();
   void noLineStartsLeftOfTheView();
   void wingdingsAreTheirCharacters();
+  void defaultStopsOnlyWhereATabIs();
+  void workGrowsLinearly();
 };
 
 // The measurements below take the view as the screens have it: 465 pixels wide, its text as wide
@@ -378,6 +380,71 @@ void TstRtfLayout::wingdingsAreTheirCharacters() {
   QCOMPARE(parts[2], QString::fromUcs4(U"\u25B2\u25BA"));                // Wingdings 3: triangles
   QCOMPARE(parts[3], u"α→"_s);                                           // Symbol as before
   QCOMPARE(parts[4], QString::fromUcs4(U"\U0001F87A"));                  // \u61672: Wingdings' byte 0xE8
+}
+
+// A paragraph's format holds the default stops written out only where a tab may need them:
+// formats are kept for the whole document, and paragraphs of many indents would each carry them.
+void TstRtfLayout::defaultStopsOnlyWhereATabIs() {
+  QTextDocument doc;
+  doc.setTextWidth(433);
+  QVERIFY(kp::ReadRtf(R"({\rtf1\pard\li360 no tab\par\pard\li360 a\tab tab\par\pard\li720 on the grid\tab b\par})", doc,
+                      QFont())
+              .ok);
+  QVERIFY(doc.findBlockByNumber(0).blockFormat().tabPositions().isEmpty());
+  const QList<QTextOption::Tab> tabbed = doc.findBlockByNumber(1).blockFormat().tabPositions();
+  QVERIFY(!tabbed.isEmpty());
+  QCOMPARE(tabbed.first().position, 24.0);  // 720 twips from the text's edge, 360 from the line's start
+  QVERIFY(doc.findBlockByNumber(2).blockFormat().tabPositions().isEmpty());  // Qt's own stops stand there
+}
+
+namespace {
+
+struct Counted {
+  const char* name;
+  qint64 kp::RtfWork::*count;
+};
+// clang-format off
+constexpr Counted kCounted[] = {
+    {"tokens", &kp::RtfWork::tokens},           {"scanned", &kp::RtfWork::scanned},
+    {"pieces", &kp::RtfWork::pieces},           {"blocks", &kp::RtfWork::blocks},
+    {"charFormats", &kp::RtfWork::charFormats}, {"blockFormats", &kp::RtfWork::blockFormats},
+    {"tableSteps", &kp::RtfWork::tableSteps},
+};
+// clang-format on
+
+}  // namespace
+
+// Lists, tab stops with leaders, line spacing and tables with row heights and paddings cost the
+// reader steps in proportion to the text: four times the units take at most four times each
+// counted step, and formats are made once for each state.
+void TstRtfLayout::workGrowsLinearly() {
+  const QByteArray unit =
+      R"({\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1{\pntxtb\'b7}}\fi-720\li720\sl276\slmult1 item\par)"
+      R"(\pard\tqr\tldot\tx5000\tx6000 a\tab b\tab c\par\pard\fi360 x\tab y\par)"
+      R"(\trowd\trgaph108\trrh400\trpaddl100\trpaddfl3\clpadl50\clpadfl3\cellx2000\cellx4000)"
+      R"(\pard\intbl p\cell\cell\row\pard after\par)"
+      "\n";
+  const auto read = [&](int n, QTextDocument& doc, kp::RtfWork& work) {
+    doc.setTextWidth(433);
+    const QByteArray rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}})" + unit.repeated(n) + "}";
+    QVERIFY(kp::ReadRtf(rtf, doc, QFont(), &work).ok);
+  };
+  constexpr int kUnits = 200;
+  QTextDocument small, large;
+  kp::RtfWork few, many;
+  read(kUnits, small, few);
+  read(4 * kUnits, large, many);
+  for (const Counted& c : kCounted)
+    QVERIFY2(
+        many.*c.count <= 4 * (few.*c.count) + 64,
+        qPrintable(
+            u"%1: %2, four times the units %3"_s.arg(QLatin1StringView(c.name)).arg(few.*c.count).arg(many.*c.count)));
+  QCOMPARE(many.charFormats, few.charFormats);
+  QCOMPARE(many.blockFormats, few.blockFormats);
+  // each table is a frame of its own, with a format of its own
+  QVERIFY2(large.allFormats().size() <= 4 * small.allFormats().size() + 64,
+           qPrintable(
+               u"formats %1, four times the units %2"_s.arg(small.allFormats().size()).arg(large.allFormats().size())));
 }
 
 QTEST_MAIN(TstRtfLayout)

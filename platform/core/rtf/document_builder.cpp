@@ -126,13 +126,19 @@ TabStop::Leader Formats::leader(const ParaState& ps, int index) const {
   return index >= 0 && index < qsizetype(stops.size()) ? stops[size_t(index)].stop.leader : TabStop::NoLeader;
 }
 
-QTextBlockFormat Formats::block(const ParaState& ps) {
+bool Formats::offTheGrid(const ParaState& ps) const {
+  const Indents in = DrawnIndents(ps);
+  return (in.left + in.first) % std::max(1, tables_.defaultTab) != 0;
+}
+
+QTextBlockFormat Formats::block(const ParaState& ps, bool tabbed) {
   if (defaultTab_ != tables_.defaultTab) {
-    blocks_.clear();
+    for (auto& cache : blocks_) cache.clear();
     defaultTab_ = tables_.defaultTab;
   }
   // paragraphs alternate between a handful of formats too, a table's cells and the text around them
-  if (const auto it = blocks_.constFind(ps); it != blocks_.cend()) return *it;
+  QHash<ParaState, QTextBlockFormat>& cache = blocks_[tabbed ? 1 : 0];
+  if (const auto it = cache.constFind(ps); it != cache.cend()) return *it;
   static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
   QTextBlockFormat f;
   f.setAlignment(kAlign[ps.align & 3]);
@@ -144,27 +150,25 @@ QTextBlockFormat Formats::block(const ParaState& ps) {
   f.setBottomMargin(ps.after * kPixelsPerTwip);
   SetLineSpacing(f, ps);
 
-  // Without stops of its own, a paragraph whose first line starts on the default grid takes the
-  // document's default stops as they are; any other gets them written out, on the grid of the
-  // text's left edge and past its last stop.
+  // Past its last stop, Qt goes on with the document's default stops from where the line starts;
+  // a paragraph whose first line starts off their grid, and that holds a tab, gets them written
+  // out on the grid of the text's left edge (only then: each written stop is kept in the format).
   const std::vector<Stop> stops = firstLineStops(ps);
-  const int start = in.left + in.first;
-  const int distance = std::max(1, tables_.defaultTab);
-  if (!stops.empty() || start % distance != 0) {
-    QList<QTextOption::Tab> tabs;
-    for (const Stop& s : stops) tabs.append(QtTab(s.position, s.stop.kind));
-    const qreal startPx = start * kPixelsPerTwip;
-    const qreal last = startPx + (stops.empty() ? 0 : stops.back().position);
+  QList<QTextOption::Tab> tabs;
+  for (const Stop& s : stops) tabs.append(QtTab(s.position, s.stop.kind));
+  if (tabbed && offTheGrid(ps)) {
+    const qreal start = (in.left + in.first) * kPixelsPerTwip;
+    const qreal last = start + (stops.empty() ? 0 : stops.back().position);
     const qreal limit = textWidth_ > 0 ? textWidth_ : kMaxTwips * kPixelsPerTwip;
-    const qreal step = distance * kPixelsPerTwip;
+    const qreal step = std::max(1, tables_.defaultTab) * kPixelsPerTwip;
     for (qreal at = (std::floor(last / step) + 1) * step; at <= limit && tabs.size() < kMaxTabStops + kMaxDefaultStops;
          at += step)
-      tabs.append(QtTab(at - startPx, TabStop::Left));
-    f.setTabPositions(tabs);
+      tabs.append(QtTab(at - start, TabStop::Left));
   }
+  if (!tabs.isEmpty()) f.setTabPositions(tabs);
   ++work_.blockFormats;
-  if (blocks_.size() >= kCacheSize) blocks_.clear();
-  blocks_.insert(ps, f);
+  if (cache.size() >= kCacheSize) cache.clear();
+  cache.insert(ps, f);
   return f;
 }
 
@@ -349,6 +353,7 @@ void DocumentBuilder::prepareRun(const Group& g) {
   }
   if (pendingCells_ > 0) {
     decodeBytes();
+    block_.tabs += pendingCells_;
     work_.scanned += pendingCells_;
     runText_.append(QString(pendingCells_, QLatin1Char('\t')));
     pendingCells_ = 0;
@@ -411,10 +416,12 @@ void DocumentBuilder::flushRun(const Group& g) {
 void DocumentBuilder::ensureBlock(const Group& g) {
   if (!block_.pendingPar) return;
   // one call, formats included: cheaper than formatting the block afterwards
-  out_->insertBlock(formats_.block(g.para), formats_.character(g.ch));
+  const bool tabbed = block_.tabs > 0 && formats_.offTheGrid(g.para);
+  out_->insertBlock(formats_.block(g.para, tabbed), formats_.character(g.ch));
   block_.pendingPar = false;
   block_.para = g.para;
   block_.formatted = true;
+  block_.tabbed = tabbed;
   block_.ch = g.ch;
   block_.chValid = true;
   block_.hasText = false;
@@ -439,10 +446,12 @@ void DocumentBuilder::leaderTab(const Group& g, TabStop::Leader leader) {
 
 void DocumentBuilder::applyBlockFormat(const Group& g) {
   const ParaState& ps = g.para;
-  if (block_.formatted && ps == block_.para) return;
-  out_->setBlockFormat(formats_.block(ps));
+  const bool tabbed = block_.tabs > 0 && formats_.offTheGrid(ps);
+  if (block_.formatted && ps == block_.para && tabbed == block_.tabbed) return;
+  out_->setBlockFormat(formats_.block(ps, tabbed));
   block_.para = ps;
   block_.formatted = true;
+  block_.tabbed = tabbed;
 }
 
 // The properties in force at the end of a paragraph are the paragraph's.

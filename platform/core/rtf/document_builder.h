@@ -16,6 +16,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -46,7 +47,12 @@ class Formats {
       : tables_(tables), defaultFamilies_(std::move(defaultFamilies)), textWidth_(textWidth), work_(work) {}
 
   QTextCharFormat character(const CharState& cs);
-  QTextBlockFormat block(const ParaState& ps);
+  // With `tabbed`, for a paragraph that holds a tab: its format then has the default stops
+  // written out where Qt's own would stand elsewhere.
+  QTextBlockFormat block(const ParaState& ps, bool tabbed = false);
+  // True when the paragraph's first line starts off the grid of default stops, so that a tab in
+  // it needs them written out.
+  bool offTheGrid(const ParaState& ps) const;
   // What fills the space of the paragraph's tab number `index` (from 0), taken to reach the stop
   // of that number: the text between tabs is rarely wider than the space between stops.
   TabStop::Leader leader(const ParaState& ps, int index) const;
@@ -63,7 +69,7 @@ class Formats {
   qreal textWidth_;
   RtfWork& work_;
   static constexpr qsizetype kCacheSize = 4096;
-  QHash<ParaState, QTextBlockFormat> blocks_;
+  std::array<QHash<ParaState, QTextBlockFormat>, 2> blocks_;  // without and with default stops
   QHash<CharState, QTextCharFormat> chars_;
   int generation_ = -1;
   int defaultTab_ = -1;  // of the formats in blocks_
@@ -113,7 +119,8 @@ class DocumentBuilder {
     ParaState para;
     CharState ch;  // char format the empty block was given
     bool chValid = false;
-    int tabs = 0;  // tab characters of the paragraph so far
+    int tabs = 0;         // tab characters of the paragraph so far
+    bool tabbed = false;  // its format has the default stops written out
   };
   struct OpenTable {
     std::unique_ptr<TableModel> model = std::make_unique<TableModel>();
