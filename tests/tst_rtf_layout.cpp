@@ -355,7 +355,8 @@ void TstRtfLayout::rowHeightAndPadding() {
   QCOMPARE(table->cellAt(3, 1).format().toTableCellFormat().leftPadding(), 108 / 15.0);  // \trgaph108
 }
 
-// No line starts left of the view's edge, however far its first line is indented out.
+// No line starts left of the view's edge, however far its first line is indented out, and none
+// ends right of it, however far the paragraph is indented in.
 void TstRtfLayout::noLineStartsLeftOfTheView() {
   LoadedView article(Fixture(u"indent-negative.rtf"_s));
   const QList<Line> lines = Lines(article);

@@ -5,6 +5,8 @@
 
 #include <QTextCursor>
 
+#include <algorithm>
+
 namespace kp::rtf {
 
 void SetDistinctHash(QTextFormat& format, const QString& key) {
@@ -12,6 +14,28 @@ void SetDistinctHash(QTextFormat& format, const QString& key) {
 }
 
 // ---- the document
+
+namespace {
+
+// No paragraph is wider than where it stands: indents that would leave its lines less than a
+// quarter of the width are narrowed in proportion, to leave them that.
+QTextBlockFormat Fitted(const QTextBlockFormat& format, qreal width) {
+  if (width <= 0) return format;
+  const qreal left = format.leftMargin();
+  const qreal right = format.rightMargin();
+  const qreal indent = format.textIndent();
+  const qreal widest = left + right + std::max<qreal>(0, indent);  // the first line's or the others'
+  const qreal room = width * 3 / 4;
+  if (widest <= room) return format;
+  const qreal scale = room / widest;
+  QTextBlockFormat fitted = format;
+  fitted.setLeftMargin(left * scale);
+  fitted.setRightMargin(right * scale);
+  fitted.setTextIndent(indent * scale);
+  return fitted;
+}
+
+}  // namespace
 
 void CursorOutput::insertText(const QString& text, const QTextCharFormat& format) {
   ++work_.pieces;
@@ -21,12 +45,12 @@ void CursorOutput::insertText(const QString& text, const QTextCharFormat& format
 
 void CursorOutput::insertBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) {
   ++work_.blocks;
-  cursor_.insertBlock(block, chars);
+  cursor_.insertBlock(Fitted(block, maxWidth_), chars);
 }
 
 void CursorOutput::setBlockFormat(const QTextBlockFormat& format) {
   ++work_.blocks;
-  cursor_.setBlockFormat(format);
+  cursor_.setBlockFormat(Fitted(format, maxWidth_));
 }
 
 void CursorOutput::setBlockCharFormat(const QTextCharFormat& format) {
