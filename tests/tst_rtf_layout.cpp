@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -117,6 +118,8 @@ class TstRtfLayout : public QObject {
   void lineSpacing_data();
   void lineSpacing();
   void tablesStayInsideTheView();
+  void tablesOfAnyColumnsFit_data();
+  void tablesOfAnyColumnsFit();
   void rowHeightAndPadding();
   void noLineStartsLeftOfTheView();
   void wingdingsAreTheirCharacters();
@@ -324,6 +327,38 @@ void TstRtfLayout::tablesStayInsideTheView() {
                             std::max(0, qCeil(article.doc().size().height()) - view.viewport()->height()), kPatience);
   QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
   QVERIFY(!view.horizontalScrollBar()->isVisible());
+}
+
+void TstRtfLayout::tablesOfAnyColumnsFit_data() {
+  QTest::addColumn<int>("columns");
+  for (int columns : {1, 3, 10, 20}) QTest::newRow(qPrintable(u"%1 columns"_s.arg(columns))) << columns;
+}
+
+// Bordered tables as wide as a page (9355 twips), of few columns or many, fit the view.
+void TstRtfLayout::tablesOfAnyColumnsFit() {
+  QFETCH(int, columns);
+  QByteArray rtf = R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}}\f0\fs20 )";
+  rtf += R"(\trowd\trgaph108\trleft-108\trbrdrl\brdrs\brdrw10 \trbrdrr\brdrs\brdrw10 \trbrdrv\brdrs\brdrw10 )";
+  for (int c = 1; c <= columns; ++c)
+    rtf += R"(\clbrdrl\brdrs\brdrw10 \clbrdrr\brdrs\brdrw10 \cellx)" +
+           QByteArray::number(-108 + (9355 + 108) * c / columns);
+  rtf += R"(\pard\intbl)";
+  for (int c = 1; c <= columns; ++c) rtf += " " + QByteArray::number(c * 1000) + R"(\cell)";
+  rtf += R"(\row\pard after\par})";
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QFile file(dir.filePath(u"table.rtf"_s));
+  QVERIFY(file.open(QIODevice::WriteOnly) && file.write(rtf) == rtf.size());
+  file.close();
+  LoadedView article(file.fileName());
+  QTextTable* table = Tables(article.doc().rootFrame()).value(0);
+  QVERIFY(table);
+  QCOMPARE(table->columns(), columns);
+  const qreal width = article.layout().frameBoundingRect(table).width();
+  QVERIFY2(width <= article.right() - article.left() && width >= article.right() - article.left() - 2,
+           qPrintable(QString::number(width)));
+  QVERIFY2(article.doc().size().width() <= article.view().viewport()->width(),
+           qPrintable(QString::number(article.doc().size().width())));
 }
 
 // A row is at least as tall as \trrh says, its text at its top; a cell keeps its padding, which
