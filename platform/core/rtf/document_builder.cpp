@@ -165,7 +165,12 @@ QTextBlockFormat Formats::block(const ParaState& ps, bool tabbed) {
          at += step)
       tabs.append(QtTab(at - start, TabStop::Left));
   }
-  if (!tabs.isEmpty()) f.setTabPositions(tabs);
+  if (!tabs.isEmpty()) {
+    f.setTabPositions(tabs);
+    QString key;
+    for (const QTextOption::Tab& tab : tabs) key += QString::number(tab.position) + QChar(u'a' + tab.type);
+    SetDistinctHash(f, key);
+  }
   ++work_.blockFormats;
   if (cache.size() >= kCacheSize) cache.clear();
   cache.insert(ps, f);
