@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QRandomGenerator>
@@ -363,8 +364,8 @@ void TstRtf::delphiRussianFile() {
     QCOMPARE(f.fontWeight(), int(QFont::Bold));
     QCOMPARE(f.foreground().color(), QColor(128, 0, 0));
     QCOMPARE(f.fontPointSize(), 12.0);
-    QVERIFY2(f.fontFamilies().toStringList().contains(u"Arial"_s),
-             qPrintable(f.fontFamilies().toStringList().join(u',')));
+    // Arial CYR, behind it Arial, drawn by its local twin alone.
+    QCOMPARE(f.fontFamilies().toStringList(), QStringList{u"Liberation Sans"_s});
   }
   const int hello = doc.lastBlock().position();
   const QTextCharFormat f = FormatAt(doc, hello);
@@ -1080,8 +1081,10 @@ void TstRtf::largeDocumentIsLinear() {
   QCOMPARE(doc.lastBlock().text(), u"Привет, world textЖ\tend of a longer line of plain text"_s);
 }
 
-// A font table of thousands of faces, each drawing one letter: faces beyond the limit are drawn
-// in the view's font, so that twice the faces cost the document no more formats.
+// A font table of thousands of faces that this machine does not have, each drawing one letter:
+// each face is looked up once, and every run is drawn in one installed family, so that Qt never
+// searches the installed fonts for a substitute and the faces cost the document no formats.
+// Faces beyond the limit are drawn in the view's font.
 void TstRtf::manyFontsAreBounded() {
   const auto document = [](int fonts) {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
@@ -1099,16 +1102,25 @@ void TstRtf::manyFontsAreBounded() {
   QTextDocument few;
   QTextDocument some;
   QTextDocument many;
+  const qint64 before = FaceLookups();
   QVERIFY(Load(document(2000), few).ok);
+  QVERIFY(FaceLookups() - before <= 2000);
   QVERIFY(Load(document(6000), some).ok);
   QVERIFY(Load(document(12000), many).ok);
-  QVERIFY(charFormats(few) >= 2000);  // below the limit, one format for each face
-  QVERIFY(charFormats(some) <= kp::kRtfMaxFaces + 8);
+  QVERIFY(FaceLookups() - before <= kp::kRtfMaxFaces);  // each name once, of those drawn
+  QVERIFY(charFormats(some) <= 8);
+  QVERIFY(charFormats(few) <= charFormats(some));  // beyond the limit, the view's font besides
   QCOMPARE(charFormats(many), charFormats(some));
 
   QCOMPARE(many.characterCount(), 12001 + 1);
   QVERIFY(many.toPlainText().endsWith(u"xxда"_s));  // the last face's text in its own code page
-  QCOMPARE(FormatAt(many, kp::kRtfMaxFaces - 1).fontFamilies().toStringList().value(0), u"Face4095"_s);
+  QStringList installed;
+  for (const QString& family : QFontDatabase::families()) installed << family.toCaseFolded();
+  for (int at : {0, 1999, kp::kRtfMaxFaces - 1}) {
+    const QStringList families = FormatAt(many, at).fontFamilies().toStringList();
+    QCOMPARE(families.size(), 1);
+    QVERIFY2(installed.contains(families.front().toCaseFolded()), qPrintable(families.front()));
+  }
   QCOMPARE(FormatAt(many, kp::kRtfMaxFaces).fontFamilies().toStringList(), TestFont().families());
   QCOMPARE(FormatAt(many, 12000).fontFamilies().toStringList(), TestFont().families());
 }

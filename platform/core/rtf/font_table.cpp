@@ -26,6 +26,18 @@ bool FontTable::word(Kw kw, const Param& param) {
       if (!hasCurrent_) return false;
       fonts_[current_].cpg = param.clamp(0, 65535, 0);
       return true;
+    case Kw::FontRoman:
+    case Kw::FontSwiss:
+    case Kw::FontModern:
+    case Kw::FontPitch: {
+      if (!hasCurrent_) return false;
+      Entry& font = fonts_[current_];
+      // Fixed pitch (\fprq1) is a monospaced face whatever family the table gives it.
+      if (kw == Kw::FontPitch ? param.clamp(0, 2, 0) == 1 : font.kind != FaceKind::Mono)
+        font.kind = kw == Kw::FontRoman ? FaceKind::Serif : kw == Kw::FontSwiss ? FaceKind::Sans : FaceKind::Mono;
+      font.faceValid = false;
+      return true;
+    }
     default: return false;
   }
 }
@@ -57,9 +69,9 @@ const RtfFace* FontTable::face(int index, int docCp) {
   if (!font.drawn) return nullptr;
   if (!font.faceValid) {
     const int cp = EntryCodePage(font, docCp);
-    QStringList list;
-    const auto add = [&list](const QString& family) {
-      if (!family.isEmpty() && !list.contains(family)) list.append(family);
+    QStringList names;
+    const auto add = [&names](const QString& name) {
+      if (!name.isEmpty() && !names.contains(name)) names.append(name);
     };
     const QString name = DecodeCodePage(cp, font.name).trimmed();
     add(name);
@@ -68,13 +80,13 @@ const RtfFace* FontTable::face(int index, int docCp) {
     for (const char* suffix : {" CYR", " Cyr", " CE", " Greek", " Tur", " Baltic"}) {
       if (name.endsWith(QLatin1String(suffix))) add(name.chopped(qsizetype(qstrlen(suffix))));
     }
-    // A Windows face is drawn by its local twin at the twin's width, not at the width
-    // of the view's own font, which may be narrowed for a face of its own.
-    const auto known =
-        std::find_if(list.cbegin(), list.cend(), [](const QString& family) { return FamilyFor(family) != family; });
-    font.face.stretch = known != list.cend() ? StretchFor(*known) : 100;
-    if (known != list.cend()) add(FamilyFor(*known));
-    font.face.families = list;
+    // A Windows face is drawn by its local twin at the twin's width, not at the width of the
+    // view's own font, which may be narrowed for a face of its own.
+    font.face = {};
+    if (!names.isEmpty()) {
+      const LocalFace local = ResolveFace(names, font.kind);
+      font.face = {.families = {local.family}, .stretch = local.stretch};
+    }
     font.faceValid = true;
   }
   return font.face.families.isEmpty() ? nullptr : &font.face;

@@ -2,6 +2,7 @@
 
 // The font table: {\fonttbl{\f0\fcharset204{\*\fname Arial;}Arial CYR;}...}
 
+#include "fonts.h"
 #include "keywords.h"
 #include "state.h"
 
@@ -11,7 +12,8 @@
 
 namespace kp::rtf {
 
-// How to draw a font's runs.
+// How to draw a font's runs: one family installed here, so that laying the runs out never sends
+// Qt looking for a substitute.
 struct RtfFace {
   QStringList families;
   int stretch = 100;
@@ -41,6 +43,7 @@ class FontTable {
     bool altDone = false;
     int charset = -1;
     int cpg = 0;
+    FaceKind kind = FaceKind::Any;  // \froman, \fswiss, \fmodern or fixed pitch: what stands in for a missing face
     RtfFace face;
     bool faceValid = false;
     bool drawn = true;  // among the first kRtfMaxFaces of the table: each face is one more font the view looks for
