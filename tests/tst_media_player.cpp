@@ -709,6 +709,57 @@ class TestMediaPlayer : public QObject {
     QVERIFY(player.IsOpen());
   }
 
+  // The shared device runs only while a cue sounds: open players that are silent leave it
+  // paused, Play resumes it, and it is paused again once the last cue has played to its end or
+  // been stopped, so that an idle tutorial costs no mixing.
+  void deviceRunsOnlyWhileACueSounds() {
+    TMediaPlayer first("MediaPlayer1"), second("MediaPlayer2");
+    first.FileName = Write("a.wav", SimpleWav(1000));
+    second.FileName = Write("b.wav", SimpleWav(2000));
+    first.Open();
+    second.Open();
+    QVERIFY(AudioTestClock::DevicePaused());
+    QCOMPARE(AudioTestClock::DeviceResumes(), 0);
+    first.Play();
+    second.Play();
+    first.Play();  // still sounding
+    QVERIFY(!AudioTestClock::DevicePaused());
+    QCOMPARE(AudioTestClock::DeviceResumes(), 1);
+    AudioTestClock::Advance(1500);
+    QVERIFY(!AudioTestClock::DevicePaused());  // the second cue sounds on
+    AudioTestClock::Advance(600);
+    QVERIFY(AudioTestClock::DevicePaused());
+    QCOMPARE(AudioTestClock::DevicePauses(), 1);
+    AudioTestClock::Advance(600);  // nothing to mix: no pause again
+    QCOMPARE(AudioTestClock::DevicePauses(), 1);
+
+    first.Play();
+    QVERIFY(!AudioTestClock::DevicePaused());
+    first.Close();
+    QVERIFY(AudioTestClock::DevicePaused());
+    second.Play();
+    QVERIFY(!AudioTestClock::DevicePaused());
+    QCOMPARE(AudioTestClock::DeviceResumes(), 3);
+    QCOMPARE(AudioTestClock::DevicePauses(), 2);
+  }
+
+  // The same on the real device, as SDL reports it: paused when the cue has played out.
+  void realDeviceIsPausedWhenSilent() {
+    AudioTestClock::Uninstall();
+    TMediaPlayer player("MediaPlayer1");
+    player.FileName = Write("a.wav", SimpleWav(2205));  // 50 ms
+    player.Open();
+    QVERIFY(AudioTestClock::DevicePaused());
+    player.Play();
+    QVERIFY(!AudioTestClock::DevicePaused());
+    // The device plays in real time; a busy machine may take a while to let its thread run.
+    QTRY_VERIFY_WITH_TIMEOUT(!player.IsPlaying() && AudioTestClock::DevicePaused(), 60000);
+    player.Play();
+    QVERIFY(!AudioTestClock::DevicePaused());
+    player.Close();
+    QVERIFY(AudioTestClock::DevicePaused());
+  }
+
   // The real SDL device (the dummy driver in tests) consumes audio in real time.
   void realDevicePlaysToTheEnd() {
     AudioTestClock::Uninstall();

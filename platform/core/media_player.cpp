@@ -1,6 +1,8 @@
 #include "media_player.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMetaObject>
 
 #include "sdl_audio.h"
 
@@ -434,6 +436,42 @@ class Engine {
     device = 0;
   }
 
+  // The device runs only while a cue sounds: SDL's thread calls the mixer a few dozen times a
+  // second for as long as the device is not paused, sound or none, and an idle tutorial should
+  // use no processor. Both steps run on the GUI thread, which alone starts cues; the audio thread
+  // only asks for the pause, when it has mixed the last cue to its end. SDL is called outside
+  // `mutex`, since SDL holds its own lock around the mixer, which takes `mutex`.
+  void Resume() {
+    if (!paused) return;
+    paused = false;
+    ++resumes;
+    SetDeviceRunning(true);
+  }
+
+  void PauseIfIdle() {
+    pauseAsked = false;
+    {
+      std::lock_guard lock(mutex);
+      if (paused || !active.empty()) return;
+      paused = true;
+    }
+    ++pauses;
+    SetDeviceRunning(false);
+  }
+
+  void SetDeviceRunning(bool running) {
+    if (fake || !device) return;
+    if (const SdlAudioApi* sdl = LoadedSdlAudio()) sdl->PauseAudioDevice(device, running ? 0 : 1);
+  }
+
+  bool DevicePaused() const {
+    if (fake || !device) return paused;
+    const SdlAudioApi* sdl = LoadedSdlAudio();
+    return !sdl || sdl->GetAudioDeviceStatus(device) == SDL_AUDIO_PAUSED;
+  }
+
+  std::int64_t resumes = 0, pauses = 0;
+
   bool OpenDevice(const SdlAudioApi& sdl) {
     sdlAudio = true;
     SDL_AudioSpec want{};
@@ -447,7 +485,8 @@ class Engine {
     // No allowed changes: SDL converts to whatever the hardware wants.
     device = sdl.OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device) return false;
-    sdl.PauseAudioDevice(device, 0);
+    // SDL opens a device paused; it runs once a cue plays.
+    if (!paused) sdl.PauseAudioDevice(device, 0);
     return true;
   }
 
@@ -474,9 +513,12 @@ class Engine {
   }
 
   void Remove(Voice* v) {
-    std::lock_guard lock(mutex);
-    v->playing = false;
-    std::erase(active, v);
+    {
+      std::lock_guard lock(mutex);
+      v->playing = false;
+      std::erase(active, v);
+    }
+    PauseIfIdle();
   }
 
  private:
@@ -492,11 +534,22 @@ class Engine {
 
   static void SDLCALL Callback(void* user, Uint8* stream, int len) {
     auto* self = static_cast<Engine*>(user);
-    std::lock_guard lock(self->mutex);
-    self->Mix(reinterpret_cast<std::int16_t*>(stream), len / int(sizeof(std::int16_t) * kChannels));
+    bool idle;
+    {
+      std::lock_guard lock(self->mutex);
+      self->Mix(reinterpret_cast<std::int16_t*>(stream), len / int(sizeof(std::int16_t) * kChannels));
+      idle = self->active.empty();
+    }
+    // Once, until the GUI thread has answered; without an event loop the device runs on.
+    if (idle && !self->pauseAsked.exchange(true))
+      if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [] { Instance().PauseIfIdle(); }, Qt::QueuedConnection);
   }
 
   SDL_AudioDeviceID device = 0;
+  bool paused = true;  // the GUI thread's; SDL opens devices paused
+  std::atomic<bool> pauseAsked{false};
   bool sdlAudio = false;
   std::vector<CachedCue> cache;  // the GUI thread's: Open is called there only
 };
@@ -538,12 +591,15 @@ void TMediaPlayer::Play() {
   if (!m_voice) throw MediaError{QString::fromLatin1(kNotOpen)};
   // A device lost since Open is reopened if possible; if not, the cue stays silent.
   engine.EnsureDevice();
-  std::lock_guard lock(engine.mutex);
-  if (m_voice->playing) return;
-  if (m_voice->pos >= m_voice->frames) m_voice->pos = 0;
-  if (m_voice->frames == 0) return;
-  m_voice->playing = true;
-  engine.active.push_back(m_voice.get());
+  {
+    std::lock_guard lock(engine.mutex);
+    if (m_voice->playing) return;
+    if (m_voice->pos >= m_voice->frames) m_voice->pos = 0;
+    if (m_voice->frames == 0) return;
+    m_voice->playing = true;
+    engine.active.push_back(m_voice.get());
+  }
+  engine.Resume();
 }
 
 void TMediaPlayer::Close() {
@@ -579,8 +635,13 @@ void AudioTestClock::Install() {
   engine.CloseDevice();
   engine.fake = true;
   engine.fakeAvailable = true;
+  engine.resumes = engine.pauses = 0;
   Cue::converted = 0;
 }
+
+bool AudioTestClock::DevicePaused() { return Engine::Instance().DevicePaused(); }
+std::int64_t AudioTestClock::DeviceResumes() { return Engine::Instance().resumes; }
+std::int64_t AudioTestClock::DevicePauses() { return Engine::Instance().pauses; }
 
 std::int64_t AudioTestClock::ConvertedFrames() { return Cue::converted; }
 
@@ -593,8 +654,13 @@ void AudioTestClock::SetDeviceAvailable(bool available) { Engine::Instance().fak
 std::vector<std::int16_t> AudioTestClock::Advance(int frames) {
   std::vector<std::int16_t> out(std::size_t(std::max(frames, 0)) * kChannels);
   Engine& engine = Engine::Instance();
-  std::lock_guard lock(engine.mutex);
-  engine.Mix(out.data(), std::max(frames, 0));
+  bool idle;
+  {
+    std::lock_guard lock(engine.mutex);
+    engine.Mix(out.data(), std::max(frames, 0));
+    idle = engine.active.empty();
+  }
+  if (idle) engine.PauseIfIdle();
   return out;
 }
 

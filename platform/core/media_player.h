@@ -96,6 +96,12 @@ class AudioTestClock {
   // Device frames converted from cue files since Install, under either device: each file's are
   // converted once, as they are first played, and kept while the file is unchanged.
   static std::int64_t ConvertedFrames();
+  // The shared device, under either device, runs only while a cue sounds: it is paused when the
+  // last one ends or stops, and resumed by Play. Whether it is paused now (as SDL reports it for
+  // the real device), and how often it was resumed and paused since Install.
+  static bool DevicePaused();
+  static std::int64_t DeviceResumes();
+  static std::int64_t DevicePauses();
 };
 
 }  // namespace kp

@@ -83,6 +83,7 @@ const SdlAudioApi* Load() {
   get(g_api.SetHint, "SDL_SetHint");
   get(g_api.OpenAudioDevice, "SDL_OpenAudioDevice");
   get(g_api.PauseAudioDevice, "SDL_PauseAudioDevice");
+  get(g_api.GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus");
   get(g_api.CloseAudioDevice, "SDL_CloseAudioDevice");
   get(g_api.RWFromConstMem, "SDL_RWFromConstMem");
   get(g_api.LoadWAV_RW, "SDL_LoadWAV_RW");

@@ -14,6 +14,7 @@ struct SdlAudioApi {
   decltype(&::SDL_SetHint) SetHint;
   decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
   decltype(&::SDL_PauseAudioDevice) PauseAudioDevice;
+  decltype(&::SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
   decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
   decltype(&::SDL_RWFromConstMem) RWFromConstMem;
   decltype(&::SDL_LoadWAV_RW) LoadWAV_RW;
