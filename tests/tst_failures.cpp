@@ -14,7 +14,6 @@
 #include "harness.h"
 #include "paths.h"
 
-#include <QMovie>
 #include <QtTest>
 #include <optional>
 #include <sys/socket.h>
@@ -460,17 +459,18 @@ class FailuresTest : public QObject {
   }
 
   // Every frame of a GIF is drawn on its whole screen: a few kilobytes of one-pixel frames on a
-  // large screen ask for gigabytes. A decoration plays and keeps its frames only while all of
-  // them together are small; beyond, it shows its first frame, and beyond that nothing; the screen
-  // works on, and no box is shown for a picture that is a GIF.
+  // large screen ask for gigabytes. A decoration plays and keeps its frames whole only while all
+  // of them together are small, and beyond as each image draws them (the part inside it); beyond
+  // what may play, it shows its first frame, and beyond that nothing; the screen works on, and no
+  // box is shown for a picture that is a GIF.
   void oversizeAnimations_data() {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<int>("frames");
     QTest::addColumn<bool>("animated");
-    QTest::addColumn<bool>("cached");
+    QTest::addColumn<bool>("whole");  // frames kept at their own size
     QTest::addColumn<QSize>("shown");
     QTest::newRow("33 x 33, 300 frames: kept") << QSize(33, 33) << 300 << true << true << QSize(33, 33);
-    QTest::newRow("400 x 400, 12 frames: played, not kept")
+    QTest::newRow("400 x 400, 12 frames: played, kept as drawn")
         << QSize(400, 400) << 12 << true << false << QSize(400, 400);
     QTest::newRow("700 x 700, 40 frames: first frame") << QSize(700, 700) << 40 << false << false << QSize(700, 700);
     QTest::newRow("5000 x 5000, 2000 frames: nothing") << QSize(5000, 5000) << 2000 << false << false << QSize(0, 0);
@@ -481,7 +481,7 @@ class FailuresTest : public QObject {
     QFETCH(QSize, screen);
     QFETCH(int, frames);
     QFETCH(bool, animated);
-    QFETCH(bool, cached);
+    QFETCH(bool, whole);
     QFETCH(QSize, shown);
     const QByteArray gif = DotsGif(screen, frames);
     QVERIFY(gif.size() < 50 * 1024);
@@ -493,11 +493,11 @@ class FailuresTest : public QObject {
     QCOMPARE(t.dialogs.calls.size(), std::size_t(0));
     for (TImage* image : {Form1->Image9, Form5->Image3, Form5->Image4}) {
       QCOMPARE(image->Animated(), animated);
-      QCOMPARE(image->CurrentImage().size(), shown);
+      const QSize drawn = (image->DestRect() & image->rect()).size();
+      QCOMPARE(image->CurrentImage().size(), animated && !whole ? drawn : shown);
       QCOMPARE(image->Empty(), shown.isEmpty());
-      const auto* movie = image->findChild<QMovie*>();
-      QCOMPARE(movie != nullptr, animated);
-      if (movie) QCOMPARE(movie->cacheMode(), cached ? QMovie::CacheAll : QMovie::CacheNone);
+      QCOMPARE(image->FramesKept() > 0, animated);  // the frames shown so far, each decoded once
+      QCOMPARE(image->FramesDecoded(), qint64(image->FramesKept()));
     }
     // The screens answer: the chooser's exit question, then back to the start, which asks too.
     t.dialogs.answers = {mrNo, mrNo};

@@ -11,6 +11,7 @@
 #include "KelSreda.h"
 #include "KelTop03.h"
 #include "KelUtil.h"
+#include "content_writers.h"
 #include "frame.h"
 #include "harness.h"
 
@@ -203,6 +204,39 @@ class NavigationTest : public QObject {
     QTest::newRow("Form5") << ScreenId::Form5;
     QTest::newRow("Form37") << ScreenId::Form37;
     QTest::newRow("Form59") << ScreenId::Form59;
+  }
+
+  // Each showing loads the decorations anew. A file unchanged since is neither read nor decoded
+  // again: every image plays what it has kept, from its first frame. A changed file is read.
+  void unchangedDecorationsAreReadOnce() {
+    Tutorial t;
+    Form1->SwitchScreen(ScreenId::Form36);
+    Form36->SwitchScreen(ScreenId::Form37);
+    Form37->SwitchScreen(ScreenId::Form36);
+    const std::vector<TImage*> images{Form36->Image3, Form36->Image4, Form36->Marker, Form37->Image3, Form37->Image4};
+    const qint64 read = TGIFImage::FilesRead();
+    std::vector<qint64> decoded;
+    for (TImage* image : images) {
+      QVERIFY(image->Animated());
+      decoded.push_back(image->FramesDecoded());
+    }
+    for (int showing = 0; showing < 3; ++showing) {
+      Form36->SwitchScreen(ScreenId::Form37);
+      Form37->SwitchScreen(ScreenId::Form36);
+    }
+    QCOMPARE(TGIFImage::FilesRead(), read);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      QVERIFY(images[i]->Animated());
+      QCOMPARE(images[i]->FramesDecoded(), decoded[i]);
+    }
+    QVERIFY(!Form36->Image3->isHidden());
+    QVERIFY(Form36->Image4->isHidden());
+
+    const auto disc = kc::MakeAnimatedGif(u"xmages\\logo\\disc.gif");  // 21 x 21
+    QVERIFY(disc && tree_->Write("xmages/logo/flag.gif", *disc));
+    Form36->SwitchScreen(ScreenId::Form37);
+    QCOMPARE(TGIFImage::FilesRead(), read + 1);
+    QCOMPARE(Form37->Image3->CurrentImage().size(), QSize(21, 21));
   }
 
   void returningEarlyKeepsTheFirstTimer() {

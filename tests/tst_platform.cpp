@@ -16,12 +16,41 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 namespace {
 // An animated GIF as the sample tree has them.
 QByteArray AnimatedGif() {
   auto gif = kc::MakeAnimatedGif(u"xmages\\logo\\flag.gif");
   return gif ? *gif : QByteArray();
+}
+
+// A GIF of one-pixel frames, each at its own place on a screen of the given size and shown for
+// `centiseconds`; `loops` as the file asks (0: for ever), or without the looping block when null.
+QByteArray DotsGif(QSize screen, int frames, int centiseconds, std::optional<int> loops = 0) {
+  QByteArray gif("GIF89a");
+  const auto word = [&](int value) { gif.append(char(value & 0xff)).append(char(value >> 8 & 0xff)); };
+  word(screen.width());
+  word(screen.height());
+  gif.append("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);  // two colours, black and white
+  if (loops) {
+    gif.append("\x21\xff\x0bNETSCAPE2.0\x03\x01", 16);
+    word(*loops);
+    gif.append(char(0));
+  }
+  for (int i = 0; i < frames; ++i) {
+    gif.append("\x21\xf9\x04\x00", 4);
+    word(centiseconds);
+    gif.append("\x00\x00", 2);
+    gif.append(char(0x2c));
+    word(i % screen.width());
+    word(i / screen.width() % screen.height());
+    word(1);
+    word(1);
+    gif.append(char(0));
+    gif.append("\x02\x02\x4c\x01\x00", 5);  // one white pixel: clear, 1, end
+  }
+  return gif.append(char(0x3b));
 }
 
 // Counts the bytes that reads of content files return.
@@ -334,6 +363,164 @@ class PlatformTest : public QObject {
       QCOMPARE(e.Message, QStringLiteral("GIF image is not valid"));
     }
     QVERIFY(gif.Empty());
+  }
+
+  // A GIF frame that asks for less than 20 ms (0 in many files) shows for 100 ms, as in browsers.
+  void shortFrameDelaysPlayAtATenthOfASecond_data() {
+    QTest::addColumn<int>("centiseconds");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("0 ms") << 0 << 100;
+    QTest::newRow("10 ms") << 1 << 100;
+    QTest::newRow("20 ms") << 2 << 20;
+    QTest::newRow("50 ms") << 5 << 50;
+    QTest::newRow("1 s") << 100 << 1000;
+  }
+
+  void shortFrameDelaysPlayAtATenthOfASecond() {
+    QFETCH(int, centiseconds);
+    QFETCH(int, shown);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("a.gif"), DotsGif(QSize(8, 8), 3, centiseconds)));
+    TGIFImage gif;
+    gif.LoadFromFile(dir.filePath("a.gif"));
+    gif.Animate = true;
+    QWidget parent;
+    TImage image(&parent, {.name = "Image3", .left = 0, .top = 0, .width = 33, .height = 33});
+    image.Assign(gif);
+    for (int frame = 0; frame < 5; ++frame) {
+      QCOMPARE(image.FrameDelay(), shown);
+      image.NextFrame();
+    }
+    QVERIFY(image.Animated());
+  }
+
+  // Each frame is decoded once and kept while all of them fit the budget: whole, or as the image
+  // draws them (four 1-megapixel frames in a 33 x 33 decoration are 4 KB apiece); only beyond it
+  // is each frame decoded anew at its turn.
+  void framesAreDecodedOnce_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QSize>("held");  // the size of a frame held
+    QTest::newRow("a decoration, kept whole") << QSize(40, 40) << 8 << false << true << QSize(40, 40);
+    QTest::newRow("four 1000 x 1000 frames, kept as drawn") << QSize(1000, 1000) << 4 << false << true << QSize(33, 33);
+    QTest::newRow("the same, stretched to the image") << QSize(1000, 1000) << 4 << true << true << QSize(33, 33);
+    QTest::newRow("963 frames of 65 x 65, decoded anew") << QSize(65, 65) << 963 << false << false << QSize(65, 65);
+  }
+
+  void framesAreDecodedOnce() {
+    QFETCH(QSize, screen);
+    QFETCH(int, frames);
+    QFETCH(bool, stretch);
+    QFETCH(bool, kept);
+    QFETCH(QSize, held);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("a.gif"), DotsGif(screen, frames, 0)));
+    TGIFImage gif;
+    gif.LoadFromFile(dir.filePath("a.gif"));
+    gif.Animate = true;
+    QWidget parent;
+    TImage image(&parent, {.name = "Image3", .left = 0, .top = 0, .width = 33, .height = 33, .stretch = stretch});
+    image.Assign(gif);
+    constexpr int kLoops = 3;
+    for (int shown = 1; shown < kLoops * frames; ++shown) image.NextFrame();
+    QVERIFY(image.Animated());
+    QCOMPARE(image.FramesDecoded(), qint64(kept ? frames : kLoops * frames));
+    QCOMPARE(image.FramesKept(), kept ? frames : 0);
+    QCOMPARE(image.CurrentImage().size(), held);
+    QVERIFY(qint64(image.FramesKept()) * held.width() * held.height() <= kp::kMaxCachedGifArea);
+  }
+
+  // A file without a looping block plays once and stays on its last frame; one that asks for two
+  // more loops plays three times, as a movie plays it.
+  void playsTheLoopsTheFileAsks_data() {
+    QTest::addColumn<int>("loops");  // -1: no looping block
+    QTest::addColumn<int>("played");
+    QTest::newRow("no looping block") << -1 << 1;
+    QTest::newRow("two more") << 2 << 3;
+  }
+
+  void playsTheLoopsTheFileAsks() {
+    QFETCH(int, loops);
+    QFETCH(int, played);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("a.gif"),
+                      DotsGif(QSize(8, 8), 3, 10, loops < 0 ? std::nullopt : std::optional<int>(loops))));
+    TGIFImage gif;
+    gif.LoadFromFile(dir.filePath("a.gif"));
+    gif.Animate = true;
+    QWidget parent;
+    TImage image(&parent, {.name = "Image3", .left = 0, .top = 0, .width = 33, .height = 33});
+    image.Assign(gif);
+    for (int shown = 1; shown < played * 3; ++shown) {
+      QVERIFY(image.Animated());
+      image.NextFrame();
+    }
+    const QImage last = image.CurrentImage();
+    image.NextFrame();
+    QVERIFY(!image.Animated());
+    QCOMPARE(image.CurrentImage(), last);
+    QCOMPARE(image.FramesDecoded(), qint64(3));
+  }
+
+  // The decorations are loaded anew at every showing: a file unchanged since it was loaded is
+  // neither read nor decoded again, and a changed one is; a missing one fails every time.
+  void unchangedGifIsReadAndDecodedOnce() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("flag.gif");
+    QVERIFY(WriteFile(path, DotsGif(QSize(33, 33), 4, 10)));
+    QWidget parent;
+    TImage image(&parent, {.name = "Image3", .left = 0, .top = 0, .width = 33, .height = 33});
+    const qint64 read = TGIFImage::FilesRead();
+    const auto show = [&] {
+      auto gif = std::make_shared<TGIFImage>();
+      gif->Animate = true;
+      gif->LoadFromFile(path);
+      image.Assign(*gif);
+    };
+    for (int showing = 0; showing < 3; ++showing) {
+      show();
+      QCOMPARE(image.FramesKept() > 0, true);
+      for (int frame = 0; frame < 4; ++frame) image.NextFrame();  // a whole loop, and the first frame again
+    }
+    QCOMPARE(TGIFImage::FilesRead() - read, qint64(1));
+    QCOMPARE(image.FramesDecoded(), qint64(4));
+
+    QVERIFY(WriteFile(path, DotsGif(QSize(33, 33), 5, 10)));
+    show();
+    QCOMPARE(TGIFImage::FilesRead() - read, qint64(2));
+    QCOMPARE(image.FramesDecoded(), qint64(1));
+
+    QVERIFY(QFile::remove(path));
+    QVERIFY_THROWS_EXCEPTION(EFOpenError, show());
+    QVERIFY(WriteFile(path, "GIF89a garbage"));
+    QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, show());
+  }
+
+  // An image off the screen holds its frame, and goes on from it when shown again.
+  void hiddenAnimationHoldsItsFrame() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("a.gif"), DotsGif(QSize(8, 8), 4, 10)));
+    TGIFImage gif;
+    gif.LoadFromFile(dir.filePath("a.gif"));
+    gif.Animate = true;
+    QWidget parent;
+    parent.resize(40, 40);
+    TImage image(&parent, {.name = "Image3", .left = 0, .top = 0, .width = 33, .height = 33});
+    parent.show();
+    image.Assign(gif);
+    image.NextFrame();
+    image.hide();
+    const QImage held = image.CurrentImage();
+    image.NextFrame();
+    QCOMPARE(image.CurrentImage(), held);
+    QCOMPARE(image.FramesDecoded(), qint64(2));
+    QVERIFY(image.Animated());
+    image.show();
+    image.NextFrame();
+    QVERIFY(image.CurrentImage() != held);
+    QCOMPARE(image.FramesDecoded(), qint64(3));
   }
 
   // On the system's clock: the wait ends as soon as some time has passed, however long that takes.

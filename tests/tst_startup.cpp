@@ -9,6 +9,7 @@
 #include "KelSreda.h"
 #include "KelTop03.h"
 #include "KelUtil.h"
+#include "controls.h"
 #include "frame.h"
 #include "harness.h"
 
@@ -282,6 +283,32 @@ class StartupTest : public QObject {
     int bars = 0;
     for (TForm* form : t.App().Forms()) bars += int(form->findChildren<QMenuBar*>().size());
     QCOMPARE(bars, 1);
+  }
+
+  // Each screen's creation handler loads its welcome text at start-up; a view lays its text out
+  // only when it is first shown, so start-up lays out none, and each showing its own.
+  void textsAreLaidOutWhenFirstShown() {
+    const qint64 before = TRichEdit::LayoutsBegun();
+    Tutorial t;
+    QCOMPARE(TRichEdit::LayoutsBegun(), before);
+    const std::vector<std::pair<TRichEdit*, QString>> views{{Form36->RichEdit1, "doc\\topic\\logo.rtf"},
+                                                            {Form37->RichEdit1, "doc\\topic\\logo.rtf"},
+                                                            {Form38->RichEdit1, "doc\\topic\\logoS.rtf"},
+                                                            {Form59->RichEdit1, "doc\\topic\\komp\\logo.rtf"}};
+    for (const auto& [view, file] : views) {
+      QCOMPARE(view->FileName(), file);
+      QVERIFY(view->LayoutPending());
+      QVERIFY(view->Text().size() > 20);  // the welcome text, read at start-up
+    }
+    Form1->SwitchScreen(ScreenId::Form36);
+    QCOMPARE(TRichEdit::LayoutsBegun(), before + 1);
+    QVERIFY(!Form36->RichEdit1->LayoutPending());
+    QCOMPARE(Form36->RichEdit1->document()->toPlainText(), Form36->RichEdit1->Text());
+    QVERIFY(Form37->RichEdit1->LayoutPending());
+    // Shown again, the view keeps what it laid out.
+    Form36->SwitchScreen(ScreenId::Form2);
+    Form2->SwitchScreen(ScreenId::Form36);
+    QCOMPARE(TRichEdit::LayoutsBegun(), before + 1);
   }
 
   // What a pupil and the program see of a screen and its menu is the same whether its menu bar

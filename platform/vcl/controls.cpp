@@ -5,7 +5,12 @@
 #include "picture_codecs.h"
 #include "rtf_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -13,10 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMovie>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -43,29 +48,54 @@ void ApplyFont(QWidget* w, const FontSpec& spec) {
   w->setPalette(pal);
 }
 
-void DrawBevel(QPainter& p, QRect r, TBevelCut cut) {
-  if (cut == TBevelCut::bvNone) return;
-  const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
-  const QColor topLeft = cut == TBevelCut::bvRaised ? light : dark;
-  const QColor bottomRight = cut == TBevelCut::bvRaised ? dark : light;
-  p.setPen(topLeft);
-  p.drawLine(r.left(), r.top(), r.right(), r.top());
-  p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-  p.setPen(bottomRight);
-  p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-  p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-}
-
 int BevelFrameWidth(const BevelSpec& b) {
   return (b.outer != TBevelCut::bvNone ? b.width : 0) + (b.inner != TBevelCut::bvNone ? b.width : 0);
 }
+
+// The edges of the bevels by their colour, each a rectangle one pixel wide, so that a control's
+// bevels are filled in one call for each colour: a line drawn as a line costs the painter's
+// stroker some ten times what filling its pixels does, and each call its own set-up.
+struct BevelEdges {
+  std::array<QRect, 8> light, dark;
+  int lights = 0, darks = 0;
+
+  void Add(QRect r, TBevelCut cut) {
+    if (cut == TBevelCut::bvNone || r.isEmpty()) return;
+    const bool raised = cut == TBevelCut::bvRaised;
+    const auto add = [this](bool lit, QPoint from, QPoint to) {
+      (lit ? light[std::size_t(lights++)] : dark[std::size_t(darks++)]) = QRect(from, to);
+    };
+    // The bottom and right edges take the corners they share with the top and left ones, so
+    // that the edges never overlap and the order the colours are drawn in does not matter.
+    if (r.bottom() > r.top() && r.right() > r.left()) {
+      add(raised, r.topLeft(), QPoint(r.right() - 1, r.top()));
+      add(raised, r.topLeft(), QPoint(r.left(), r.bottom() - 1));
+    }
+    add(!raised, r.topRight(), r.bottomRight());
+    if (r.right() > r.left()) add(!raised, r.bottomLeft(), QPoint(r.right() - 1, r.bottom()));
+  }
+
+  void Draw(QPainter& p) const {
+    p.setPen(Qt::NoPen);
+    if (lights > 0) {
+      p.setBrush(ToQColor(clBtnHighlight));
+      p.drawRects(light.data(), lights);
+    }
+    if (darks > 0) {
+      p.setBrush(ToQColor(clBtnShadow));
+      p.drawRects(dark.data(), darks);
+    }
+  }
+};
 
 // The outer bevel's edge lies on the rectangle, the inner one's right around what the bevels
 // enclose; returns that enclosed rectangle.
 QRect DrawBevels(QPainter& p, QRect r, const BevelSpec& b) {
   const int frame = BevelFrameWidth(b);
-  DrawBevel(p, r, b.outer);
-  if (frame > 0) DrawBevel(p, r.adjusted(frame - 1, frame - 1, 1 - frame, 1 - frame), b.inner);
+  BevelEdges edges;
+  edges.Add(r, b.outer);
+  if (frame > 0) edges.Add(r.adjusted(frame - 1, frame - 1, 1 - frame, 1 - frame), b.inner);
+  edges.Draw(p);
   return r.adjusted(frame, frame, -frame, -frame);
 }
 
@@ -277,27 +307,259 @@ void TLabel::paintEvent(QPaintEvent*) {
 
 // --- pictures ---------------------------------------------------------------------------------
 
+namespace {
+// What tells a changed file from the one read before.
+struct FileState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+  bool operator==(const FileState& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+std::optional<FileState> RegularFileState(const QString& localPath) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(localPath).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileState{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The decorations are loaded anew at every showing of their screens; what a file gave is kept
+// while the file stays as it was, so that a showing neither reads nor checks it again.
+struct LoadedGif {
+  QString path;  // as resolved
+  FileState state;
+  QByteArray data;
+  kp::GifInfo info;
+};
+constexpr std::size_t kKeptGifs = 16;
+std::vector<LoadedGif> g_loadedGifs;
+qint64 g_gifFilesRead = 0;
+}  // namespace
+
 void TGIFImage::LoadFromFile(const QString& path) {
+  const QString local = kp::ResolveContentPath(path);
+  const std::optional<FileState> state = RegularFileState(local);
+  const auto kept = std::ranges::find(g_loadedGifs, local, &LoadedGif::path);
+  if (state && kept != g_loadedGifs.end() && kept->state == *state) {
+    data_ = kept->data;
+    fileName_ = path;
+    info_ = kept->info;
+    playback_ = info_.playback;
+    return;
+  }
+  ++g_gifFilesRead;
   QByteArray data = kp::ReadContentFile(path, kp::ContentKind::Animation);
   auto info = kp::ProbeGif(data);
   if (!info) throw EInvalidGraphic(info.error());
   data_ = std::move(data);
   fileName_ = path;
-  playback_ = info->playback;
+  info_ = *info;
+  playback_ = info_.playback;
+  if (!state) return;
+  if (kept != g_loadedGifs.end()) g_loadedGifs.erase(kept);
+  if (g_loadedGifs.size() >= kKeptGifs) g_loadedGifs.erase(g_loadedGifs.begin());
+  g_loadedGifs.push_back({local, *state, data_, info_});
 }
+
+qint64 TGIFImage::FilesRead() { return g_gifFilesRead; }
 
 namespace {
 // The first frame of a probed GIF, or no picture where it is too large to draw.
 QImage FirstGifFrame(const QByteArray& data, kp::GifPlayback playback) {
   if (playback == kp::GifPlayback::Nothing) return {};
-  QByteArray bytes = data;
-  QBuffer buffer(&bytes);
+  QBuffer buffer;
+  buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);
-  const auto movie = kp::NewGifMovie(&buffer, playback);
-  movie->jumpToFrame(0);
-  return movie->currentImage();
+  QImageReader reader(&buffer, "gif");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
+// Frame delays as browsers play them: one that asks for less than 20 ms (many files say 0) shows
+// for 100 ms, so that a GIF cannot keep the processor drawing as fast as it can.
+constexpr int kShortestFrameDelay = 20;
+constexpr int kShortFrameShownFor = 100;
+int PlayedDelay(int delay) { return delay < kShortestFrameDelay ? kShortFrameShownFor : delay; }
+
+QImage InDrawnFormat(QImage image) {
+  image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  return image;
 }
 }  // namespace
+
+// An animated GIF as one image plays it. The frames are decoded in turn as they are first shown;
+// decoding a large frame is the costly part of playing, and the reader cannot go back, so the
+// frames are kept, within the budget, and every later loop plays what is kept.
+class TImage::Animation {
+ public:
+  enum class Keep { Whole, AsDrawn, Nothing };
+
+  Animation(TImage* image, const TGIFImage& gif)
+      : image_(image),
+        data_(gif.Data()),
+        screen_(gif.Info().size),
+        frames_(gif.Info().frameCount),
+        keep_(gif.Playback() == kp::GifPlayback::Cached ? Keep::Whole : Keep::Nothing) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, image, [this] { Tick(); });
+  }
+
+  const QByteArray& Data() const { return data_; }
+  QSize Screen() const { return screen_; }
+  Keep Kept() const { return keep_; }
+  bool Playing() const { return playing_; }
+  qint64 Decoded() const { return decoded_; }
+  int FramesKept() const { return int(kept_.size()); }
+  const QImage& Frame() const { return frame_; }
+  int Delay() const { return delay_; }
+
+  // From the first frame: once as the GIF is assigned (after the image knows its size, so that
+  // frames kept as drawn fit it), and again at each later assignment.
+  void Start(bool animate) {
+    if (keep_ != Keep::Whole) {
+      // What the image draws of a frame, kept while all the frames together fit.
+      const QRect drawn = image_->DrawnRect();
+      const qint64 area = qint64(drawn.width()) * drawn.height() * std::max(frames_, 1);
+      const Keep keep = !drawn.isEmpty() && area <= kp::kMaxCachedGifArea ? Keep::AsDrawn : Keep::Nothing;
+      if (keep != keep_ || drawn != drawn_) {
+        Forget();
+        reader_.reset();
+      }
+      keep_ = keep;
+      drawn_ = drawn;
+    }
+    // What is kept plays again, and decoding goes on after it; frames that are not kept are
+    // decoded from the first again.
+    index_ = -1;
+    loopsLeft_ = std::nullopt;
+    if (!reader_ || keep_ == Keep::Nothing) Rewind();
+    playing_ = animate;
+    paused_ = false;
+    timer_.stop();
+    if (!Step()) playing_ = false;
+    if (playing_) timer_.start(delay_);
+  }
+
+  // The image took another size: what was kept as drawn no longer fits it.
+  void Resized() {
+    if (keep_ == Keep::Whole || image_->DrawnRect() == drawn_) return;
+    Start(playing_);
+  }
+
+  void Pause() {
+    if (!playing_ || paused_) return;
+    paused_ = true;
+    timer_.stop();
+  }
+
+  void Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    timer_.start(delay_);
+  }
+
+  void Tick() {
+    if (!playing_) return;
+    // An image hidden by the program (the smile before its turn, a marker not shown) holds still.
+    if (image_->isHidden()) {
+      Pause();
+      return;
+    }
+    if (!Step()) {
+      playing_ = false;  // its loops played, or a frame would not decode: the last one stays
+      return;
+    }
+    image_->update();
+    timer_.start(delay_);
+  }
+
+ private:
+  void Forget() {
+    kept_.clear();
+    complete_ = false;
+  }
+
+  void Rewind() {
+    buffer_ = std::make_unique<QBuffer>();
+    buffer_->setData(data_);
+    buffer_->open(QIODevice::ReadOnly);
+    reader_ = std::make_unique<QImageReader>(buffer_.get(), "gif");
+    reader_->setAutoDetectImageFormat(false);
+  }
+
+  // Shows the next frame; false where there is none.
+  bool Step() {
+    if (index_ + 1 < int(kept_.size()) || (complete_ && NextLoop())) {
+      index_ = (index_ + 1) % int(kept_.size());
+      frame_ = kept_[std::size_t(index_)].image;
+      delay_ = kept_[std::size_t(index_)].delay;
+      return true;
+    }
+    if (complete_) return false;
+    const bool more = reader_->canRead();
+    QImage frame = more ? reader_->read() : QImage();
+    if (frame.isNull()) {
+      if (more || index_ < 0) return false;  // damaged, or no frame at all
+      // The end of a loop.
+      if (keep_ != Keep::Nothing) complete_ = !kept_.empty();
+      if (!NextLoop()) return false;
+      index_ = -1;
+      if (complete_) return Step();
+      Rewind();
+      frame = reader_->read();
+      if (frame.isNull()) return false;
+    }
+    ++decoded_;
+    ++index_;
+    delay_ = PlayedDelay(reader_->nextImageDelay());
+    frame_ = keep_ == Keep::AsDrawn ? AsDrawn(frame) : InDrawnFormat(std::move(frame));
+    if (keep_ != Keep::Nothing) kept_.push_back({.image = frame_, .delay = delay_});
+    return true;
+  }
+
+  // As a movie plays a GIF: once, and then as many times again as the file asks (-1: for ever).
+  bool NextLoop() {
+    if (!loopsLeft_) loopsLeft_ = reader_->loopCount();
+    if (*loopsLeft_ == 0) return false;
+    if (*loopsLeft_ > 0) --*loopsLeft_;
+    return true;
+  }
+
+  // The part of the frame inside the image, at the size it is drawn.
+  QImage AsDrawn(const QImage& frame) const {
+    const QRect dest = image_->DestRect();
+    const QImage sized =
+        dest.size() == frame.size() ? frame : frame.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return InDrawnFormat(sized.copy(drawn_.translated(-dest.topLeft())));
+  }
+
+  struct KeptFrame {
+    QImage image;
+    int delay;
+  };
+
+  TImage* image_;
+  QByteArray data_;
+  std::unique_ptr<QBuffer> buffer_;
+  std::unique_ptr<QImageReader> reader_;
+  QSize screen_;
+  int frames_;
+  Keep keep_;
+  QTimer timer_;
+  QRect drawn_;
+  std::vector<KeptFrame> kept_;
+  bool complete_ = false;  // every frame of a loop kept
+  int index_ = -1;
+  QImage frame_;
+  int delay_ = kShortFrameShownFor;
+  std::optional<int> loopsLeft_;  // known at the end of the first loop
+  bool playing_ = false, paused_ = false;
+  qint64 decoded_ = 0;
+};
 
 TImage::TImage(QWidget* parent, const ImageSpec& spec)
     : TClickable(parent),
@@ -319,8 +581,8 @@ TImage::TImage(QWidget* parent, const ImageSpec& spec)
 TImage::~TImage() = default;
 
 void TImage::SetStill(QImage image, bool key) {
-  movie_.reset();
-  buffer_.reset();
+  animation_.reset();
+  stillGif_.clear();
   if (transparent_ && key && !image.isNull()) image = WithBottomLeftTransparent(std::move(image));
   still_ = std::move(image);
   shown_ = QImage();
@@ -375,6 +637,7 @@ void TImage::LoadFromFile(const QString& path) {
       auto info = kp::ProbeGif(data);
       if (!info) throw EInvalidGraphic(info.error());
       SetStill(FirstGifFrame(data, info->playback), false);
+      stillGif_ = data;
       break;
     }
   }
@@ -388,42 +651,46 @@ void TImage::Assign(const TGIFImage& gif) {
   }
   source_ = gif.FileName();
   if (gif.Playback() == kp::GifPlayback::FirstFrame || gif.Playback() == kp::GifPlayback::Nothing) {
-    SetStill(FirstGifFrame(gif.Data(), gif.Playback()), false);
+    if (!stillGif_.isSharedWith(gif.Data()) || animation_) {
+      SetStill(FirstGifFrame(gif.Data(), gif.Playback()), false);
+      stillGif_ = gif.Data();
+    }
     return;
   }
-  still_ = QImage();
-  shown_ = QImage();
-  auto buffer = std::make_unique<QBuffer>();
-  buffer->setData(gif.Data());
-  buffer->open(QIODevice::ReadOnly);
-  auto movie = kp::NewGifMovie(buffer.get(), gif.Playback());
-  movie->setParent(this);  // where it can be seen how it plays; deleted by movie_ all the same
-  connect(movie.get(), &QMovie::frameChanged, this, [this](int) { update(); });
-  movie_ = std::move(movie);
-  buffer_ = std::move(buffer);
-  if (gif.Animate)
-    movie_->start();
-  else
-    movie_->jumpToFrame(0);
+  // The same file, unchanged, plays again from its first frame with what it has kept.
+  if (!animation_ || !animation_->Data().isSharedWith(gif.Data())) {
+    still_ = QImage();
+    shown_ = QImage();
+    stillGif_.clear();
+    animation_ = std::make_unique<Animation>(this, gif);
+  }
+  animation_->Start(gif.Animate);
   update();
 }
 
 void TImage::Clear() {
   source_.clear();
-  movie_.reset();
-  buffer_.reset();
+  animation_.reset();
+  stillGif_.clear();
   still_ = QImage();
   shown_ = QImage();
   update();
 }
 
-bool TImage::Empty() const { return !movie_ && still_.isNull(); }
-bool TImage::Animated() const { return movie_ && movie_->state() == QMovie::Running; }
+bool TImage::Empty() const { return !animation_ && still_.isNull(); }
+bool TImage::Animated() const { return animation_ && animation_->Playing(); }
 
-QImage TImage::CurrentImage() const { return movie_ ? movie_->currentImage() : still_; }
+QImage TImage::CurrentImage() const { return animation_ ? animation_->Frame() : still_; }
+
+qint64 TImage::FramesDecoded() const { return animation_ ? animation_->Decoded() : 0; }
+int TImage::FramesKept() const { return animation_ ? animation_->FramesKept() : 0; }
+int TImage::FrameDelay() const { return animation_ ? animation_->Delay() : 0; }
+void TImage::NextFrame() {
+  if (animation_) animation_->Tick();
+}
 
 QRect TImage::DestRect() const {
-  const QSize picture = movie_ ? movie_->currentImage().size() : still_.size();
+  const QSize picture = animation_ ? animation_->Screen() : still_.size();
   int w = picture.width(), h = picture.height();
   const int cw = width(), ch = height();
   if (stretch_ || (proportional_ && (w > cw || h > ch))) {
@@ -444,17 +711,38 @@ QRect TImage::DestRect() const {
   return QRect(x, y, w, h);
 }
 
+QRect TImage::DrawnRect() const { return DestRect() & rect(); }
+
 void TImage::paintEvent(QPaintEvent*) {
-  if (movie_) {
-    const QImage frame = movie_->currentImage();
+  if (animation_) {
+    const QImage& frame = animation_->Frame();
     if (frame.isNull()) return;
     QPainter p(this);
-    p.drawImage(DestRect(), frame);
+    if (animation_->Kept() == Animation::Keep::AsDrawn)
+      p.drawImage(DrawnRect().topLeft(), frame);
+    else
+      p.drawImage(DestRect(), frame);
     return;
   }
   if (Shown().isNull()) return;
   QPainter p(this);
   p.drawImage(DestRect().topLeft(), shown_);
+}
+
+void TImage::showEvent(QShowEvent* e) {
+  if (animation_) animation_->Resume();
+  TClickable::showEvent(e);
+}
+
+// Off the screen, an animation holds its frame: a hidden screen's decorations cost nothing.
+void TImage::hideEvent(QHideEvent* e) {
+  if (animation_) animation_->Pause();
+  TClickable::hideEvent(e);
+}
+
+void TImage::resizeEvent(QResizeEvent* e) {
+  if (animation_) animation_->Resized();
+  TClickable::resizeEvent(e);
 }
 
 // --- buttons ----------------------------------------------------------------------------------
@@ -507,10 +795,16 @@ void TGroupBox::paintEvent(QPaintEvent*) {
   const QFontMetrics fm(font());
   const int top = fm.height() / 2;
   const QRect frame = rect().adjusted(0, top, -1, -1);
-  p.setPen(ToQColor(clBtnShadow));
-  p.drawRect(frame.adjusted(0, 0, -1, -1));
-  p.setPen(ToQColor(clBtnHighlight));
-  p.drawRect(frame.adjusted(1, 1, 0, 0));
+  // An etched frame: a shadow outline, and a highlight one a pixel further in and drawn over it.
+  p.setPen(Qt::NoPen);
+  for (const auto& [outline, colour] :
+       {std::pair{frame, clBtnShadow}, std::pair{frame.adjusted(1, 1, 1, 1), clBtnHighlight}}) {
+    const std::array<QRect, 4> edges{
+        QRect(outline.topLeft(), outline.topRight()), QRect(outline.bottomLeft(), outline.bottomRight()),
+        QRect(outline.topLeft(), outline.bottomLeft()), QRect(outline.topRight(), outline.bottomRight())};
+    p.setBrush(ToQColor(colour));
+    p.drawRects(edges.data(), int(edges.size()));
+  }
   if (!caption_.isEmpty()) {
     const QRect text(8, 0, fm.horizontalAdvance(caption_) + 2, fm.height());
     p.fillRect(text, ToQColor(color_));
@@ -660,9 +954,37 @@ bool TRichEdit::event(QEvent* e) {
   return true;
 }
 
+TRichEdit::~TRichEdit() = default;
+
 void TRichEdit::SetText(const QString& text) {
+  pending_.reset();
   setPlainText(text);
   fileName_.clear();
+}
+
+QString TRichEdit::Text() const { return pending_ ? pending_->toPlainText() : toPlainText(); }
+
+namespace {
+qint64 g_layoutsBegun = 0;
+}  // namespace
+
+qint64 TRichEdit::LayoutsBegun() { return g_layoutsBegun; }
+
+void TRichEdit::showEvent(QShowEvent* e) {
+  if (pending_) Take(std::move(pending_));
+  QTextEdit::showEvent(e);
+}
+
+// The view lays out its first screen as it takes the document, the rest when idle.
+void TRichEdit::Take(std::unique_ptr<QTextDocument> document) {
+  ++g_layoutsBegun;
+  // The view's first document belongs to its text control, which deletes it when replaced; the
+  // ones loaded here are ours.
+  const QPointer<QTextDocument> previous = this->document();
+  document->setParent(this);
+  setDocument(document.release());
+  if (previous && previous->parent() == this) delete previous;
+  verticalScrollBar()->setValue(0);
 }
 
 namespace {
@@ -713,7 +1035,7 @@ void TRichEdit::LoadFromFile(const QString& path) {
   // screen before drawing it, the rest when idle. Filled in place, the view's caret would have to
   // be kept at the top during the insertion, and its anchor would end up at the end of the text:
   // the whole article selected, and laid out at every change of focus.
-  auto fresh = std::make_unique<QTextDocument>(this);
+  auto fresh = std::make_unique<QTextDocument>();
   fresh->setUndoRedoEnabled(false);
   fresh->setDefaultFont(baseFont_);
   fresh->setTextWidth(width() - 2 * frameWidth() -
@@ -727,11 +1049,11 @@ void TRichEdit::LoadFromFile(const QString& path) {
     RefuseWhatCannotBeLaidOut(text);
     fresh->setPlainText(text);
   }
-  // The view's first document belongs to its text control, which deletes it when replaced; the
-  // ones loaded here are ours.
-  const QPointer<QTextDocument> previous = document();
-  setDocument(fresh.release());
-  if (previous && previous->parent() == this) delete previous;
-  verticalScrollBar()->setValue(0);
+  if (isVisible()) {
+    pending_.reset();
+    Take(std::move(fresh));
+  } else {
+    pending_ = std::move(fresh);
+  }
   fileName_ = path;
 }

@@ -13,8 +13,6 @@
 #include <QWidget>
 #include <memory>
 
-class QMovie;
-class QBuffer;
 class QMenuBar;
 class QMenu;
 class QAction;
@@ -111,17 +109,24 @@ class TLabel : public TCaptionedControl {
 // that frame alone is too large to draw (kp::ProbeGif).
 class TGIFImage {
  public:
-  void LoadFromFile(const QString& path);  // raises EFOpenError or EInvalidGraphic
+  // Raises EFOpenError or EInvalidGraphic. The file is looked at every time, and read and
+  // checked again only once it has changed: a file loaded before and unchanged since gives the
+  // same data, which an image playing it already keeps decoded.
+  void LoadFromFile(const QString& path);
+  // Files read since the program started: loads that found the file changed or new.
+  static qint64 FilesRead();
   bool Animate = false;
   const QByteArray& Data() const { return data_; }
   bool Empty() const { return data_.isEmpty(); }
   QString FileName() const { return fileName_; }  // the file last loaded
   kp::GifPlayback Playback() const { return playback_; }
+  const kp::GifInfo& Info() const { return info_; }
 
  private:
   QByteArray data_;
   QString fileName_;
   kp::GifPlayback playback_ = kp::GifPlayback::Nothing;
+  kp::GifInfo info_;
 };
 
 struct ImageSpec {
@@ -142,12 +147,25 @@ class TImage : public TClickable {
   ~TImage() override;
   // Loads a picture file by its extension; the old picture stays until the new one is whole.
   void LoadFromFile(const QString& path);
+  // Plays the GIF from its first frame. Each frame is decoded once and kept where all of them fit
+  // the budget kept for a GIF (kp::kMaxCachedGifArea): whole where they fit at their own size,
+  // else as they are drawn (the part inside the image, at the size shown), else each frame is
+  // decoded anew when its turn comes. A GIF assigned again keeps what it has decoded. Frames
+  // asking for less than 20 ms show for 100 ms, as browsers play them; an image that is hidden
+  // holds its frame until it is shown again.
   void Assign(const TGIFImage& gif);
   void SetBitmap(const QImage& image);
   void Clear();
   bool Empty() const;
-  bool Animated() const;
-  QImage CurrentImage() const;  // what the control shows now, before scaling
+  bool Animated() const;  // an animation that has not played its last loop
+  // What the control shows now, before scaling; of an animation kept as drawn, as drawn.
+  QImage CurrentImage() const;
+  // Of the animation assigned last: frames decoded since it was first assigned, frames kept, and
+  // how long the frame shown stays, in ms.
+  qint64 FramesDecoded() const;
+  int FramesKept() const;
+  int FrameDelay() const;
+  void NextFrame();  // as if the frame's time had passed; tests use it
   QRect DestRect() const;
   void SetSize(int width, int height) { resize(width, height); }
   // Where the picture shown came from: the file loaded, the GIF's file, or the stored picture.
@@ -157,18 +175,24 @@ class TImage : public TClickable {
   bool Proportional() const { return proportional_; }
   bool Transparent() const { return transparent_; }
 
+  class Animation;
+
  protected:
   void paintEvent(QPaintEvent*) override;
+  void showEvent(QShowEvent*) override;
+  void hideEvent(QHideEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
 
  private:
   void SetStill(QImage image, bool key);  // key: a bitmap, keyed here when transparent
   const QImage& Shown();
+  QRect DrawnRect() const;  // the part of DestRect inside the control
   bool stretch_, center_, proportional_, transparent_;
   QString source_;
   QImage still_;
-  QImage shown_;  // still_ as it is drawn: at DestRect's size, in a format drawn without conversion
-  std::unique_ptr<QBuffer> buffer_;
-  std::unique_ptr<QMovie> movie_;
+  QImage shown_;         // still_ as it is drawn: at DestRect's size, in a format drawn without conversion
+  QByteArray stillGif_;  // the GIF whose first frame still_ is
+  std::unique_ptr<Animation> animation_;
 };
 
 struct ButtonSpec {
@@ -327,19 +351,30 @@ class TRichEdit : public QTextEdit {
   Q_OBJECT
  public:
   TRichEdit(QWidget* parent, const RichEditSpec& spec);
-  // Replaces the whole text with the file's: RTF when it is RTF, plain text otherwise.
+  ~TRichEdit() override;
+  // Replaces the whole text with the file's: RTF when it is RTF, plain text otherwise. The file
+  // is read, and its errors raised, at once; a view not on the screen lays the text out only
+  // when it is first shown, so that the texts that hidden screens load cost no layout.
   void LoadFromFile(const QString& path);
-  QString Text() const { return toPlainText(); }
+  QString Text() const;
   void SetText(const QString& text);
   void CopyToClipboard() { copy(); }
   const BevelSpec& Bevel() const { return bevel_; }
   QString FileName() const { return fileName_; }  // the file last loaded, empty after SetText
+  // Whether a text loaded waits for the view to be shown to be laid out.
+  bool LayoutPending() const { return pending_ != nullptr; }
+  // Texts that views have begun to lay out since the program started, all views together.
+  static qint64 LayoutsBegun();
+
  protected:
   bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   bool Flat() const { return bevel_.outer != TBevelCut::bvNone || bevel_.inner != TBevelCut::bvNone; }
+  void Take(std::unique_ptr<QTextDocument> document);
   QFont baseFont_;
   BevelSpec bevel_;
   QString fileName_;
+  std::unique_ptr<QTextDocument> pending_;  // loaded while hidden, laid out when shown
 };
