@@ -33,6 +33,8 @@
 #include <QTextDocument>
 
 namespace {
+TimerClock* g_timerClock = nullptr;
+
 QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
 
 void Dispatch(const TNotifyEvent& handler, QObject* sender) {
@@ -404,8 +406,14 @@ class TImage::Animation {
         screen_(gif.Info().size),
         frames_(gif.Info().frameCount),
         keep_(gif.Playback() == kp::GifPlayback::Cached ? Keep::Whole : Keep::Nothing) {
-    timer_.setSingleShot(true);
-    QObject::connect(&timer_, &QTimer::timeout, image, [this] { Tick(); });
+    // On the system's clock, or on the one a test has set for the timers, which it moves itself.
+    if (g_timerClock) {
+      clocked_ = std::make_unique<TTimer>(image, kShortFrameShownFor, false);
+      clocked_->OnTimer = [this](QObject*) { Tick(); };
+    } else {
+      timer_.setSingleShot(true);
+      QObject::connect(&timer_, &QTimer::timeout, image, [this] { Tick(); });
+    }
   }
 
   const QByteArray& Data() const { return data_; }
@@ -439,9 +447,9 @@ class TImage::Animation {
     if (!reader_ || keep_ == Keep::Nothing) Rewind();
     playing_ = animate;
     paused_ = false;
-    timer_.stop();
+    StopTimer();
     if (!Step()) playing_ = false;
-    if (playing_) timer_.start(delay_);
+    if (playing_) StartTimer();
   }
 
   // The image took another size: what was kept as drawn no longer fits it.
@@ -453,13 +461,13 @@ class TImage::Animation {
   void Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
-    timer_.stop();
+    StopTimer();
   }
 
   void Resume() {
     if (!paused_) return;
     paused_ = false;
-    timer_.start(delay_);
+    StartTimer();
   }
 
   void Tick() {
@@ -471,16 +479,35 @@ class TImage::Animation {
     }
     if (!Step()) {
       playing_ = false;  // its loops played, or a frame would not decode: the last one stays
+      StopTimer();
       return;
     }
     image_->update();
-    timer_.start(delay_);
+    StartTimer();
   }
 
  private:
   void Forget() {
     kept_.clear();
     complete_ = false;
+  }
+
+  // The frame shown stays for its delay, from now.
+  void StartTimer() {
+    if (!clocked_) {
+      timer_.start(delay_);
+      return;
+    }
+    clocked_->SetEnabled(false);
+    clocked_->SetInterval(delay_);
+    clocked_->SetEnabled(true);
+  }
+
+  void StopTimer() {
+    if (clocked_)
+      clocked_->SetEnabled(false);
+    else
+      timer_.stop();
   }
 
   void Rewind() {
@@ -550,6 +577,7 @@ class TImage::Animation {
   int frames_;
   Keep keep_;
   QTimer timer_;
+  std::unique_ptr<TTimer> clocked_;
   QRect drawn_;
   std::vector<KeptFrame> kept_;
   bool complete_ = false;  // every frame of a loop kept
@@ -880,10 +908,6 @@ TMenuItem* TMainMenu::Find(const QString& name) const {
 
 // --- timer ------------------------------------------------------------------------------------
 
-namespace {
-TimerClock* g_timerClock = nullptr;
-}
-
 void SetTimerClock(TimerClock* clock) { g_timerClock = clock; }
 
 TTimer::TTimer(QObject* owner, int interval, bool enabled) : owner_(owner), interval_(interval), clock_(g_timerClock) {
@@ -905,6 +929,11 @@ void TTimer::SetEnabled(bool enabled) {
     enabled ? clock_->Start(*this) : clock_->Stop(*this);
   else
     enabled ? timer_.start() : timer_.stop();
+}
+
+void TTimer::SetInterval(int interval) {
+  interval_ = interval;
+  if (!clock_) timer_.setInterval(interval);
 }
 
 void TTimer::Fire() { Dispatch(OnTimer, owner_); }

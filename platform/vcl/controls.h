@@ -319,6 +319,8 @@ class TTimer {
   // Enabling a running timer keeps its schedule.
   void SetEnabled(bool enabled);
   int Interval() const { return interval_; }
+  // From the next start on; a running timer keeps its schedule until then.
+  void SetInterval(int interval);
   int RemainingTime() const { return clock_ ? clock_->Remaining(*this) : timer_.remainingTime(); }
   TNotifyEvent OnTimer;
   void Fire();  // as if the interval had elapsed; tests and their clocks use it
