@@ -64,6 +64,7 @@ void Tour() {
   Settle();
   NoteFigure();
 }
+
 // The item of the screen's menu bar that leads to the other article screen.
 void ClickItem(TScreen* screen, const char* item) {
   ClickMenuItem(screen->Menu()->Bar(), screen->Menu()->Find(QString::fromLatin1(item))->Action());
