@@ -109,6 +109,8 @@ class FailuresTest : public QObject {
                                        << "truncate" << 4;
     QTest::newRow("borland a folder") << "xmages/logo/borland.bmp"
                                       << "folder" << 4;
+    QTest::newRow("borland unreadable") << "xmages/logo/borland.bmp"
+                                        << "unreadable" << 4;
     QTest::newRow("logo is a gif") << "xmages/logo/logo.bmp"
                                    << "gif" << 0;
   }
@@ -119,9 +121,10 @@ class FailuresTest : public QObject {
     QFETCH(int, loaded);
     Damage(file, damage);
     Tutorial t;
-    QString expected = damage == "remove"   ? OpenError(*tree_, file, kNoFile)
-                       : damage == "folder" ? OpenError(*tree_, file, "Is a directory")
-                                            : QStringLiteral("Bitmap image is not valid.");
+    QString expected = damage == "remove"       ? OpenError(*tree_, file, kNoFile)
+                       : damage == "folder"     ? OpenError(*tree_, file, "Is a directory")
+                       : damage == "unreadable" ? OpenError(*tree_, file, "Permission denied")
+                                                : QStringLiteral("Bitmap image is not valid.");
     QCOMPARE(t.dialogs.Errors(), QStringList{expected});
     QCOMPARE(t.dialogs.calls[0].caption, QStringLiteral("Келмора DELPHI"));
     const std::vector<TImage*> order{Form1->Image1, Form1->Image2, Form1->Image6, Form1->Image4Logo, Form1->Image3Logo};
@@ -194,7 +197,7 @@ class FailuresTest : public QObject {
     QTest::newRow("ding garbage") << "sound/ding.wav"
                                   << "garbage" << kMciBad << false;
     QTest::newRow("ding a folder") << "sound/ding.wav"
-                                   << "folder" << kMciBad << false;
+                                   << "folder" << kMciMissing << false;
     QTest::newRow("rec truncated") << "sound/rec.wav"
                                    << "truncate" << kMciBad << true;
   }
@@ -221,6 +224,35 @@ class FailuresTest : public QObject {
       QCOMPARE(t.dialogs.calls.back().kind, DialogCall::Confirmation);
     else
       QCOMPARE(t.dialogs.Errors(), QStringList{"No MCI device open."});
+  }
+
+  // A cue that is no file it can read (a folder, a device, a named pipe, one it may not read)
+  // gives at start-up the box a missing one gives, and leaves the ding player closed alike.
+  void cueThatIsNoFileAtStartUp_data() {
+    QTest::addColumn<QString>("standin");
+    for (const char* standin : {"remove", "folder", "device", "named pipe", "unreadable"})
+      QTest::newRow(standin) << QString::fromLatin1(standin);
+  }
+  void cueThatIsNoFileAtStartUp() {
+    QFETCH(QString, standin);
+    const QString file = QStringLiteral("sound/ding.wav");
+    const QByteArray local = QFile::encodeName(tree_->Path(file));
+    if (standin == "device") {
+      QVERIFY(tree_->Remove(file));
+      QVERIFY(QFile::link(QStringLiteral("/dev/zero"), tree_->Path(file)));
+    } else if (standin == "named pipe") {
+      QVERIFY(tree_->Remove(file));
+      QCOMPARE(::mkfifo(local.constData(), 0644), 0);
+    } else {
+      Damage(file, standin);
+    }
+    Tutorial t;
+    QCOMPARE(t.dialogs.Errors(), QStringList{kMciMissing});
+    QCOMPARE(t.dialogs.calls[0].caption, QStringLiteral("Келмора DELPHI"));
+    QVERIFY(!Form1->MediaPlayer2->IsOpen());
+    t.dialogs.Clear();
+    Form1->Menu()->Find("N10")->Click();
+    QCOMPARE(t.dialogs.Errors(), QStringList{"No MCI device open."});
   }
 
   void decoration_data() {
@@ -518,6 +550,27 @@ class FailuresTest : public QObject {
   }
 
  private:
+  // The file made one this process may not open for reading: without the permission to, or,
+  // where it runs with the right to open any file, a link to a file of the kernel's that is only
+  // ever written.
+  bool MakeUnreadable(const QString& file) {
+    const QString path = tree_->Path(file);
+    if (::geteuid() != 0) {
+      const QByteArray bytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+      }();
+      return tree_->Write(file, bytes) && QFile::setPermissions(path, {});
+    }
+    const QStringList writeOnly = QDir(QStringLiteral("/sys/bus")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& bus : writeOnly) {
+      const QString probe = QStringLiteral("/sys/bus/%1/drivers_probe").arg(bus);
+      if (!QFileInfo(probe).isFile()) continue;
+      return tree_->Remove(file) && QFile::link(probe, path);
+    }
+    return false;
+  }
+
   void Damage(const QString& file, const QString& how) {
     if (how == "remove") QVERIFY(tree_->Remove(file));
     if (how == "empty") QVERIFY(tree_->Write(file, {}));
@@ -530,6 +583,7 @@ class FailuresTest : public QObject {
       f.close();
       QVERIFY(tree_->Write(file, head));
     }
+    if (how == "unreadable") QVERIFY(MakeUnreadable(file));
     if (how == "folder") {
       QVERIFY(tree_->Remove(file));
       QVERIFY(QDir().mkpath(tree_->Path(file)));

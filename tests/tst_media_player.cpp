@@ -247,7 +247,7 @@ class TestMediaPlayer : public QObject {
     QTest::addColumn<QString>("message");
 
     QTest::newRow("missing file") << QByteArray() << "missing" << kMissingFile;
-    QTest::newRow("directory") << QByteArray() << "dir" << kNotPlayable;
+    QTest::newRow("directory") << QByteArray() << "dir" << kMissingFile;
     QTest::newRow("empty file") << QByteArray() << "file" << kNotPlayable;
     QTest::newRow("RIFF only") << QByteArray("RIFF") << "file" << kNotPlayable;
     QTest::newRow("not RIFF") << QByteArray("just some text, not a sound") << "file" << kNotPlayable;

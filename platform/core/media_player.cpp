@@ -379,16 +379,18 @@ class Engine {
     const auto missing = [] { return std::unexpected(QString::fromLatin1(kMissingFile)); };
     const auto bad = [] { return std::unexpected(QString::fromLatin1(kNotPlayable)); };
     if (path.isEmpty()) return missing();
-    // Never blocks: a named pipe in a cue's place is refused, not waited on.
+    // Never blocks: a named pipe in a cue's place is refused, not waited on. What cannot be
+    // opened, or is no file (a folder, a device, a pipe), is a file MCI cannot find: the box of a
+    // missing one.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-      return errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG ? missing() : bad();
+    if (fd < 0) return missing();
     struct Closer {
       int fd;
       ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) return bad();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return missing();
+    if (st.st_size > kMaxFileBytes) return bad();
     const FileIdentity identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     const auto cached = std::find_if(cache.begin(), cache.end(), [&](const CachedCue& c) { return c.path == path; });
     if (cached != cache.end() && cached->identity == identity) {
