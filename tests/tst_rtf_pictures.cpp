@@ -119,6 +119,12 @@ QByteArray EmfText(const QString& text) {
   return Le32(84) + Le32(8 + body.size()) + body;
 }
 
+// The data of the first picture after `words` in the RTF.
+QByteArray PictData(const QByteArray& rtf, const char* words) {
+  const qsizetype start = rtf.indexOf(words) + qsizetype(qstrlen(words));
+  return QByteArray::fromHex(rtf.mid(start, rtf.indexOf('}', start) - start).trimmed());
+}
+
 QByteArray Pict(const char* words, const QByteArray& data) {
   return "{\\pict" + QByteArray(words) + " " + data.toHex() + "}";
 }
@@ -156,6 +162,13 @@ void TstRtfPictures::wmfAtItsGoalSize() {
   QCOMPARE(Seen(images[1], 10, 10).alpha(), 0);
   QCOMPARE(Seen(images[1], 50, 20).alpha(), 0);
   QVERIFY(Near(Seen(images[1], 50, 30), QColor(0, 160, 0)));
+
+  // written without its end record, as some writers leave it out: drawn all the same
+  const QByteArray wmf = PictData(Fixture(u"metafile-wmf.rtf"_s), "\\pichgoal750");
+  QVERIFY(wmf.endsWith(QByteArray("\x03\0\0\0\0\0", 6)));
+  const std::expected<QImage, QString> drawn = kp::DrawMetafile(kp::MetafileKind::Wmf, wmf.chopped(6), QSize(100, 50));
+  QVERIFY2(drawn, qPrintable(drawn.error()));
+  QVERIFY(Near(drawn->pixelColor(75, 25), Qt::blue));
 }
 
 void TstRtfPictures::emfAtItsGoalSize() {
@@ -184,9 +197,7 @@ void TstRtfPictures::wordpadBitmapAtItsGoalSize() {
   QVERIFY(Near(Seen(images[0], 50, 30), Qt::magenta));
 
   // the same picture drawn alone: the player never ran (it asked for no memory)
-  const QByteArray rtf = Fixture(u"metafile-wordpad-dib.rtf"_s);
-  const qsizetype start = rtf.indexOf("\\pichgoal600\n") + 13;
-  const QByteArray wmf = QByteArray::fromHex(rtf.mid(start, rtf.indexOf('}', start) - start));
+  const QByteArray wmf = PictData(Fixture(u"metafile-wordpad-dib.rtf"_s), "\\pichgoal600");
   kp::MetafileWork work;
   const std::expected<QImage, QString> drawn = kp::DrawMetafile(kp::MetafileKind::Wmf, wmf, QSize(80, 40), 1252, &work);
   QVERIFY(drawn);

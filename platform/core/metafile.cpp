@@ -116,23 +116,26 @@ struct WmfRecord {
   QByteArrayView params;
 };
 
-// Calls `visit` for each record up to the end record, while it returns true. False when the
-// header is damaged or a record runs past the data.
+// How a walk over the records ended.
+enum class Walked { Damaged, AtEndRecord, AtEndOfData };
+
+// Calls `visit` for each record up to the end record (or the end of the data), while it returns
+// true. Damaged when the header is not a WMF's or a record runs past the data.
 template <typename Visit>
-bool WalkWmf(QByteArrayView data, Visit visit) {
+Walked WalkWmf(QByteArrayView data, Visit visit) {
   const std::optional<qsizetype> start = WmfRecordsStart(data);
-  if (!start) return false;
+  if (!start) return Walked::Damaged;
   qsizetype at = *start;
   while (at + 6 <= data.size()) {
     const uchar* record = Bytes(data) + at;
     const qint64 words = Le32(record);
     const quint16 function = Le16(record + 4);
-    if (function == kWmfEof) return true;
-    if (words < 3 || words * 2 > data.size() - at) return false;
-    if (!visit(WmfRecord{function, data.sliced(at + 6, qsizetype(words * 2 - 6))})) return true;
+    if (function == kWmfEof) return Walked::AtEndRecord;
+    if (words < 3 || words * 2 > data.size() - at) return Walked::Damaged;
+    if (!visit(WmfRecord{function, data.sliced(at + 6, qsizetype(words * 2 - 6))})) return Walked::AtEndRecord;
     at += qsizetype(words * 2);
   }
-  return false;  // no end record
+  return Walked::AtEndOfData;  // the end record some writers leave out
 }
 
 struct LoneBitmap {
@@ -143,7 +146,7 @@ struct LoneBitmap {
 std::optional<LoneBitmap> FindLoneBitmap(QByteArrayView data) {
   std::optional<WmfRecord> bitmap;
   bool others = false;
-  const bool whole = WalkWmf(data, [&](const WmfRecord& record) {
+  const Walked walked = WalkWmf(data, [&](const WmfRecord& record) {
     if (std::ranges::binary_search(kWmfSetupRecords, record.function)) return true;
     const BitmapRecord* kind = FindBitmapRecord(record.function);
     if (kind && kind->withoutBitmap > 0 && record.params.size() <= kind->withoutBitmap) kind = nullptr;
@@ -154,7 +157,7 @@ std::optional<LoneBitmap> FindLoneBitmap(QByteArrayView data) {
     bitmap = record;
     return true;
   });
-  if (!whole || others || !bitmap) return std::nullopt;
+  if (walked == Walked::Damaged || others || !bitmap) return std::nullopt;
   const BitmapRecord& kind = *FindBitmapRecord(bitmap->function);
   const QByteArrayView params = bitmap->params;
   if (params.size() <= kind.dib) return std::nullopt;
@@ -176,12 +179,13 @@ std::optional<LoneBitmap> FindLoneBitmap(QByteArrayView data) {
 
 std::optional<WmfOutline> OutlineWmf(QByteArrayView data) {
   WmfOutline outline;
-  if (!WalkWmf(data, [&](const WmfRecord& record) {
-        ++outline.records;
-        if (record.function == kWmfSetWindowExt) outline.windowSet = true;
-        return outline.records <= kMaxMetafileRecords;
-      }))
-    return std::nullopt;
+  const Walked walked = WalkWmf(data, [&](const WmfRecord& record) {
+    ++outline.records;
+    if (record.function == kWmfSetWindowExt) outline.windowSet = true;
+    return outline.records <= kMaxMetafileRecords;
+  });
+  if (walked == Walked::Damaged) return std::nullopt;
+  outline.ended = walked == Walked::AtEndRecord;
   return outline;
 }
 
@@ -213,9 +217,10 @@ bool EmfHeaderValid(QByteArrayView data) {
   return Le32(p) == kEmfHeader && size >= kEmfHeaderSize && size <= data.size() && Le32(p + 40) == kEmfSignature;
 }
 
-// The records up to the end record; none when the header is damaged, a record runs past the
-// data, or libUEMF, on which libemf2svg reads them, finds one of them unsafe to read: the
-// converter does not check, for one, that a brush's bitmap lies within its record.
+// The records up to the end record or the end of the data; none when the header is damaged, a
+// record runs past the data, or libUEMF, on which libemf2svg reads them, finds one of them
+// unsafe to read: the converter does not check, for one, that a brush's bitmap lies within its
+// record.
 std::optional<qint64> CountEmfRecords(QByteArrayView data) {
   if (!EmfHeaderValid(data)) return std::nullopt;
   qint64 records = 0;
@@ -229,7 +234,7 @@ std::optional<qint64> CountEmfRecords(QByteArrayView data) {
     if (++records > kMaxMetafileRecords || type == kEmfEof) return records;
     at += qsizetype(size);
   }
-  return std::nullopt;
+  return records;  // without the end record
 }
 
 // libemf2svg writes a font's face name into an attribute and a text into CDATA as the EMF holds

@@ -31,6 +31,7 @@ std::optional<QImage> DecodeDib(const Dib& dib, MetafileWork& work);
 struct WmfOutline {
   qint64 records = 0;      // up to the end record
   bool windowSet = false;  // a record sets the window's extent: the picture is that window
+  bool ended = true;       // by the end record, which the player needs
 };
 
 // The metafile drawn by libwmf's player onto an image of `size`.

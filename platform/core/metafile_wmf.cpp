@@ -625,6 +625,7 @@ std::expected<QImage, QString> PlayWmf(QByteArrayView data, QSize size, const Wm
 
   // the player only reads the bytes it is given
   QByteArray bytes = data.toByteArray();
+  if (!outline.ended) bytes.append("\x03\0\0\0\0\0", 6);  // the end record the writer left out
   wmf_error_t err = wmf_mem_open(API, reinterpret_cast<unsigned char*>(bytes.data()), long(bytes.size()));
   if (err == wmf_E_None) err = wmf_scan(API, 0, &canvas.bounds);
   if (err == wmf_E_None) {
