@@ -6,9 +6,29 @@
 #include "paths.h"
 #include "rtf_reader.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTextDocument>
 #include <QtTest>
+#include <sys/stat.h>
+
+namespace {
+// Every entry below ROOT, links not followed: its path, its kind, and what a link names.
+QStringList Entries(const QString& root) {
+  QStringList entries;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo info(it.next());
+    const QString path = QDir(root).relativeFilePath(info.filePath());
+    entries << (info.isSymLink() ? path + QStringLiteral(" -> ") + info.symLinkTarget()
+                : info.isDir()   ? path + QLatin1Char('/')
+                                 : path);
+  }
+  entries.sort();
+  return entries;
+}
+}  // namespace
 
 class SampleTreeTest : public QObject {
   Q_OBJECT
@@ -23,6 +43,44 @@ class SampleTreeTest : public QObject {
       QVERIFY2(info.isFile() && info.size() > 0, file.path);
     }
     QDir::setCurrent(previous);
+  }
+
+  // The suites' content trees share one folder: whatever a test did to it, the next tree is the
+  // generated one again, and the generated tree itself is never touched.
+  void everyTreeStartsAsTheBuildMadeIt() {
+    const QStringList generated = Entries(GeneratedTree());
+    QStringList linked;
+    for (const QString& entry : generated)
+      linked << (entry.endsWith(QLatin1Char('/')) ? entry
+                                                  : entry + QStringLiteral(" -> ") + GeneratedTree() + '/' + entry);
+    QString root;
+    {
+      ContentTree tree;
+      QVERIFY(tree.Ok());
+      root = tree.Root();
+      QCOMPARE(QDir::currentPath(), root);
+      QCOMPARE(Entries(root), linked);
+      QVERIFY(tree.Remove("sound/ding.wav"));
+      QVERIFY(tree.Write("doc/topic/logoS.rtf", "{\\rtf1 damaged}"));
+      QVERIFY(tree.Write("new/folder/file.txt", "new"));
+      QVERIFY(QFile::rename(tree.Path("xmages/logo"), tree.Path("xmages/LOGO")));
+      QVERIFY(tree.Remove("doc/topic/jazik/jaz01.rtf"));
+      QVERIFY(QDir().mkpath(tree.Path("doc/topic/jazik/jaz01.rtf/inside")));
+      QVERIFY(QFile::link("/dev/zero", tree.Path("files/STOP.WMF.zero")));
+      QCOMPARE(::chmod(QFile::encodeName(tree.Path("doc/upr")).constData(), 0), 0);
+      QVERIFY(Entries(root) != linked);
+    }
+    ContentTree again;
+    QVERIFY(again.Ok());
+    QCOMPARE(again.Root(), root);
+    QCOMPARE(Entries(root), linked);
+    QCOMPARE(Entries(GeneratedTree()), generated);
+    {
+      ContentTree another;  // while the first lives: a folder of its own
+      QVERIFY(another.Ok());
+      QVERIFY(another.Root() != root);
+      QCOMPARE(Entries(another.Root()), linked);
+    }
   }
 
   void welcomeTextsAreRussianRtf() {

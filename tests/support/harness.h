@@ -31,19 +31,23 @@ class DialogRecorder {
 };
 
 // The generated sample tree laid out again in a temporary folder (folders made, files linked),
-// made the working directory.
+// made the working directory. A suite's trees are one folder, put back as the build made it for
+// each new tree: what a test wrote, removed, renamed or locked there is gone, and nothing of the
+// generated tree is touched. A tree made while another one lives has a folder of its own.
 class ContentTree {
  public:
   ContentTree();
   ~ContentTree();
   bool Ok() const { return ok_; }
-  QString Root() const { return dir_.path(); }
+  QString Root() const { return root_; }
   QString Path(const QString& relative) const;
   bool Remove(const QString& relative);
   bool Write(const QString& relative, const QByteArray& bytes);
 
  private:
-  QTemporaryDir dir_;
+  std::optional<QTemporaryDir> own_;
+  bool shared_ = false;
+  QString root_;
   QString previous_;
   bool ok_ = false;
 };
