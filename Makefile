@@ -1,7 +1,10 @@
-# Two commands for a fresh Debian 12 machine: `make run` and `make test`.
-BUILD      ?= build
-TEST_BUILD ?= build-test
-BENCH_BUILD ?= build-bench
+# Two commands for a fresh Debian 12 machine: `make run` and `make test`. The four build
+# configurations are the presets of CMakePresets.json (release, test, bench, fuzz), each in the
+# folder of its preset; a compiler launcher such as ccache is taken from the environment
+# (CMAKE_CXX_COMPILER_LAUNCHER).
+BUILD       = build
+TEST_BUILD  = build-test
+BENCH_BUILD = build-bench
 JOBS       ?= $(shell nproc)
 PACKAGES = g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libsdl2-dev libgif-dev libxcb1-dev \
            xvfb xauth openbox fluxbox xdotool x11-utils fonts-liberation2 imagemagick \
@@ -33,21 +36,18 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMORA_TESTS=OFF
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
 
 run: build
 	cd $(BUILD)/content-tree && ../app/Kelmora
 
-# Line tables only (-g1): the sanitizers' reports still name file and line, and the build takes a
-# fifth less time than with full debug information.
 build-test: deps
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKELMORA_SANITIZE=ON \
-	      -DKELMORA_TESTS=ON
-	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
 
 test: build-test
-	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+	ctest --preset test -j $(JOBS)
 
 # Writes the reviewed records of tests/records anew from the running program; review the diff.
 records: build-test
@@ -62,18 +62,18 @@ bench: deps
 	if [ -n "$$missing" ] && [ "$$(id -u)" = 0 ]; then \
 	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing || true; \
 	elif [ -n "$$missing" ]; then echo "Not installed, their columns are left out:$$missing"; fi
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELMORA_TESTS=OFF -DKELMORA_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
 	bash bench/desktop.sh $(BENCH_BUILD)/bench/bench_table $(BENCH_BUILD) --runs $(BENCH_RUNS) --scale $(BENCH_SCALE) \
 	  --rows $(BENCH_ROWS)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
 
 # `make fuzz`: every libFuzzer target for FUZZ_SECONDS (BMP and GIF a fifth of it), FUZZ_PARALLEL
 # at a time, then executions and findings per target; FUZZ_TARGETS picks some ("rtf wav").
 # Not part of `make test`, which replays the findings kept in fuzz/findings/.
-FUZZ_BUILD    ?= build-fuzz
+FUZZ_BUILD     = build-fuzz
 FUZZ_SECONDS  ?= 600
 FUZZ_PARALLEL ?= 1
 FUZZ_TARGETS  ?=
@@ -83,7 +83,6 @@ FUZZ_PACKAGES = clang libclang-rt-dev
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
 	@$(MAKE) --no-print-directory build  # the sample tree the runs also start from
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	      -DKELMORA_TESTS=OFF -DKELMORA_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
