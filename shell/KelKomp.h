@@ -8,6 +8,15 @@
 #include <utility>
 #include <vector>
 
+// One component of a page: the caption of its slot and its article.
+struct Component {
+  const char* caption;          // on the slot
+  const char* file;             // its article
+  const char* title = nullptr;  // put into Panel28; none: the same as the caption
+  const char* kind = "";        // put into Panel29; only on the TComponent page
+  constexpr const char* Title() const { return title ? title : caption; }
+};
+
 struct ComponentPage {
   const char* panel;
   const char* caption;
@@ -18,7 +27,7 @@ struct ComponentPage {
   const char* groupCaption;
   const char* overview;
   bool focusArticle = false;              // the DIALOGS page puts the focus into the article
-  std::span<const char* const> captions;  // the slot captions of positions 1 to n
+  std::span<const Component> components;  // in slot order: positions 1 to n
 };
 
 struct SingleLevelArticle {
@@ -32,17 +41,8 @@ struct SingleLevelArticle {
   const char* file;
 };
 
-struct ComponentArticle {
-  int page;      // 1 to 9
-  int position;  // 1 to n
-  const char* itemTitle;
-  const char* kind = "";  // only on the TComponent page
-  const char* file;
-};
-
 extern const std::array<ComponentPage, 9> kComponentPages;
 extern const std::array<SingleLevelArticle, 3> kSingleLevelArticles;
-extern const std::array<ComponentArticle, 91> kComponentArticles;
 extern const char* const kKompWelcome;
 
 class TForm59 : public TScreen {
@@ -65,7 +65,7 @@ class TForm59 : public TScreen {
   void LeaveSteps() override;
 
  private:
-  void ResetSlots(std::size_t live, std::span<const char* const> captions);
+  void ResetSlots(std::span<const Component> live);
 };
 
 extern TForm59* Form59;

@@ -87,10 +87,10 @@ class ComponentsTest : public QObject {
     QCOMPARE(Form59->Panel29->Caption(), QString::fromUtf8(p.kind));
     QCOMPARE(Form59->GroupBox1->Caption(), QString::fromUtf8(p.groupCaption));
     QStringList expected;
-    for (const char* c : p.captions) expected << QString::fromUtf8(c);
+    for (const Component& c : p.components) expected << QString::fromUtf8(c.caption);
     while (expected.size() < 21) expected << QStringLiteral("---");
     QCOMPARE(SlotCaptions(), expected);
-    QCOMPARE(LiveSlots(), int(p.captions.size()));
+    QCOMPARE(LiveSlots(), int(p.components.size()));
     QCOMPARE(Form59->Panel28->Caption(), QStringLiteral("Название"));
     QVERIFY(Form59->RichEdit1->Text().contains(QString::fromUtf8(p.pageTitle)));
     QCOMPARE(Form59->ActiveControl(),
@@ -102,23 +102,25 @@ class ComponentsTest : public QObject {
   void everyArticle() {
     Tutorial t;
     Form1->SwitchScreen(ScreenId::Form59);
-    for (const ComponentArticle& a : kComponentArticles) {
-      const QByteArray where = QByteArray::number(a.page) + " " + a.itemTitle;
-      Click(Form59->PagePanels[std::size_t(a.page - 1)]);
-      TPanel* slot = Form59->Slots[std::size_t(a.position - 1)];
-      QVERIFY2(slot->isEnabled(), where);
-      kp::ClearEventLog();
-      Click(slot);
-      QVERIFY2(t.dialogs.calls.empty(), qPrintable(t.dialogs.Errors().join('\n')));
-      QVERIFY2(PlayCount() == 1, where);
-      QCOMPARE(Form59->Panel28->Caption(), QString::fromUtf8(a.itemTitle));
-      for (std::size_t k = 0; k < 21; ++k)
-        QVERIFY2(Form59->Slots[k]->Color() == (int(k) + 1 == a.position ? clGray : clTeal), where);
-      const QString kind =
-          *a.kind ? QString::fromUtf8(a.kind) : QString::fromUtf8(kComponentPages[std::size_t(a.page - 1)].kind);
-      QCOMPARE(Form59->Panel29->Caption(), kind);
-      QVERIFY2(Form59->RichEdit1->Text().contains(QString::fromUtf8(a.itemTitle)), where);
-      QVERIFY2(Form59->ActiveControl() == static_cast<QWidget*>(Form59->RichEdit1), where);
+    for (std::size_t page = 0; page < kComponentPages.size(); ++page) {
+      const ComponentPage& p = kComponentPages[page];
+      for (std::size_t position = 1; position <= p.components.size(); ++position) {
+        const Component& a = p.components[position - 1];
+        const QByteArray where = QByteArray(p.caption) + " " + a.Title();
+        Click(Form59->PagePanels[page]);
+        TPanel* slot = Form59->Slots[position - 1];
+        QVERIFY2(slot->isEnabled(), where);
+        kp::ClearEventLog();
+        Click(slot);
+        QVERIFY2(t.dialogs.calls.empty(), qPrintable(t.dialogs.Errors().join('\n')));
+        QVERIFY2(PlayCount() == 1, where);
+        QCOMPARE(Form59->Panel28->Caption(), QString::fromUtf8(a.Title()));
+        for (std::size_t k = 0; k < 21; ++k)
+          QVERIFY2(Form59->Slots[k]->Color() == (k + 1 == position ? clGray : clTeal), where);
+        QCOMPARE(Form59->Panel29->Caption(), QString::fromUtf8(*a.kind ? a.kind : p.kind));
+        QVERIFY2(Form59->RichEdit1->Text().contains(QString::fromUtf8(a.Title())), where);
+        QVERIFY2(Form59->ActiveControl() == static_cast<QWidget*>(Form59->RichEdit1), where);
+      }
     }
     // One flag per page's run: each page holds its own last choice.
     QCOMPARE(std::count(ComponentFlags.begin(), ComponentFlags.end(), true), 9);
