@@ -949,7 +949,7 @@ void TstRtf::viewDrawsItsTopBeforeLayingOutTheRest() {
 
   TRichEdit view(nullptr, {.name = "RichEdit1", .left = 0, .top = 0, .width = 465, .height = 321, .text = ""});
   view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QVERIFY(QTest::qWaitForWindowExposed(&view, kPatience));
   for (int load = 0; load < 2; ++load) {  // a second article replaces the first the same way
     view.LoadFromFile(path);
     view.viewport()->repaint();

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 #include "application.h"
 #include "dialogs.h"
+#include "patience.h"
 #include "sysutils.h"
 #include "vcl_error.h"
 
@@ -264,7 +265,7 @@ class TestVostrel : public QObject {
 
   void tabOrder() {
     F()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(F()));
+    QVERIFY(QTest::qWaitForWindowActive(F(), kPatience));
     F()->StringGrid1->setFocus();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F()->StringGrid1));
     QStringList order{F()->StringGrid1->objectName()};
