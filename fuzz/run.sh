@@ -18,9 +18,12 @@ build=$(cd "$build" && pwd)
 # target | share of SECONDS in % | max input length | seconds an input may take | sample-tree files
 # BMP and GIF mostly exercise Qt's own readers, so they get a short run. A target's malloc
 # limit is its own (kfuzz::kTargets), given by the program itself. An RTF input is read and laid
-# out as the view shows it: one that takes more than a few seconds would hold the screen.
+# out as the view shows it: the largest inputs that Qt lays out in linear time (64 KB of text in
+# tables four deep, a thousand table rows) take 1 to 4 s in this build the first time, and Qt's
+# search of fallback fonts for each style and script adds up to a second; one that takes more
+# than 10 s, on a machine however shared, lays out in more than linear time.
 targets=(
-  "rtf      | 100 | 65536 |  5 | *.rtf"
+  "rtf      | 100 | 65536 | 10 | *.rtf"
   "jpeg     | 100 | 65536 | 10 | *.jpg *.jpeg"
   "bmp      |  20 | 65536 | 10 | *.bmp"
   "gif      |  20 | 65536 | 10 | *.gif"
