@@ -3,6 +3,7 @@
 #include "Karta.h"
 #include "KelUtil.h"
 #include "KelPict.h"
+#include "layout.h"
 #include "processes.h"
 
 #include <algorithm>
@@ -10,17 +11,19 @@
 TForm35* Form35 = nullptr;
 std::array<bool, 9> SampleProgramFlags{};
 
-const std::array<SampleProgram, 9> kSamplePrograms{{
-    {"BitBtn1", "Zoom", 8, 24, "ZOOM.RAR", "programs\\prog4\\upr15\\Zoom\\Zoom.exe", "Zoom.rar"},
-    {"BitBtn2", "MEyes", 72, 24, "MEYES.RAR", "programs\\prog4\\upr15\\MEyes\\MouseEyes.exe", "MEyes.rar"},
-    {"BitBtn6", "Torus", 136, 24, "TORUS.RAR", "programs\\prog4\\upr15\\Torus\\Torus.exe", "Torus.rar"},
-    {"BitBtn7", "ScrFlip", 8, 64, "SCRFLIP.RAR", "programs\\prog4\\upr15\\ScrFlip\\ScrFlip.exe", "ScrFlip.rar"},
-    {"BitBtn8", "Snow", 72, 64, "SNOW.RAR", "programs\\prog4\\upr15\\Snow\\Vostrel.exe", "Snow.rar"},
-    {"BitBtn9", "Lamp", 136, 64, "LAMP.RAR", "programs\\prog4\\upr15\\Lamp\\Lamp.exe", "Lamp.rar"},
-    {"BitBtn10", "SeaWar", 8, 104, "SEAWAR.RAR", "programs\\prog4\\upr15\\SeaWar\\Vostrel.exe", "SeaWar.rar"},
-    {"BitBtn11", "Tetris", 72, 104, "TETRIS.RAR", "programs\\prog4\\upr15\\Tetris\\Tetris.exe", "Tetris.rar"},
-    {"BitBtn12", "Check", 136, 104, "CHECK.RAR", "programs\\prog4\\upr15\\Check\\WinDraught.exe", "Check.rar"},
+// clang-format off
+constexpr std::array<SampleProgram, 9> kSamplePrograms{{
+    {.button = &TForm35::BitBtn1, .fileLabel = "ZOOM.RAR", .program = "programs\\prog4\\upr15\\Zoom\\Zoom.exe", .archive = "Zoom.rar"},
+    {.button = &TForm35::BitBtn2, .fileLabel = "MEYES.RAR", .program = "programs\\prog4\\upr15\\MEyes\\MouseEyes.exe", .archive = "MEyes.rar"},
+    {.button = &TForm35::BitBtn6, .fileLabel = "TORUS.RAR", .program = "programs\\prog4\\upr15\\Torus\\Torus.exe", .archive = "Torus.rar"},
+    {.button = &TForm35::BitBtn7, .fileLabel = "SCRFLIP.RAR", .program = "programs\\prog4\\upr15\\ScrFlip\\ScrFlip.exe", .archive = "ScrFlip.rar"},
+    {.button = &TForm35::BitBtn8, .fileLabel = "SNOW.RAR", .program = "programs\\prog4\\upr15\\Snow\\Vostrel.exe", .archive = "Snow.rar"},
+    {.button = &TForm35::BitBtn9, .fileLabel = "LAMP.RAR", .program = "programs\\prog4\\upr15\\Lamp\\Lamp.exe", .archive = "Lamp.rar"},
+    {.button = &TForm35::BitBtn10, .fileLabel = "SEAWAR.RAR", .program = "programs\\prog4\\upr15\\SeaWar\\Vostrel.exe", .archive = "SeaWar.rar"},
+    {.button = &TForm35::BitBtn11, .fileLabel = "TETRIS.RAR", .program = "programs\\prog4\\upr15\\Tetris\\Tetris.exe", .archive = "Tetris.rar"},
+    {.button = &TForm35::BitBtn12, .fileLabel = "CHECK.RAR", .program = "programs\\prog4\\upr15\\Check\\WinDraught.exe", .archive = "Check.rar"},
 }};
+// clang-format on
 
 namespace {
 constexpr FontSpec kFont{.height = PointsToHeight(8)};
@@ -28,7 +31,7 @@ constexpr FontSpec kWhite{.height = PointsToHeight(8), .color = clWhite};
 constexpr FontSpec kOlive{.height = PointsToHeight(8), .color = clOlive};
 constexpr const char* kSourceFolder = "Папка С:\\DELPHIFILES\\SOURCE";
 
-PanelSpec FigureButton(const char* name, int left, int top, const char* caption) {
+constexpr PanelSpec FigureButton(const char* name, int left, int top, const char* caption) {
   return {.name = name,
           .left = left,
           .top = top,
@@ -57,126 +60,84 @@ QString InstructionFile(const Exercise& e) {
   return QStringLiteral("doc\\upr\\upr%1\\upr%2.rtf").arg(e.series).arg(e.number, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+using Row = ControlRow<TForm35>;
+// The screen's controls in the form's order: the figure buttons lie over the figure box, and the
+// sample programs' box over the flag's place in it.
+// clang-format off
+constexpr std::array<Row, 33> kControls{{
+    {.control = Row::Panel{&TForm35::Panel10, {.name = "Panel10", .left = 32, .top = 96, .width = 233, .height = 41,
+      .caption = "0:00 НАЗВАНИЕ УПРАЖНЕНИЯ", .color = clMaroon, .inner = TBevelCut::bvLowered, .font = kWhite}}},
+    {.control = Row::Panel{&TForm35::Panel9, {.name = "Panel9", .left = 296, .top = 96, .width = 465, .height = 25,
+      .caption = "ИНСТРУКЦИЯ ПО ВЫПОЛНЕНИЮ УПРАЖНЕНИЯ", .color = clScrollBar, .inner = TBevelCut::bvLowered, .font = kOlive}}},
+    {.control = Row::RichEdit{&TForm35::RichEdit1, {.name = "RichEdit1", .left = 296, .top = 152, .width = 465, .height = 297,
+      .text = "RichEdit1", .color = clCream, .font = kFont}}},
+    {.control = Row::GroupBox{&TForm35::GroupBox1, {.name = "GroupBox1", .left = 32, .top = 168, .width = 233, .height = 281,
+      .color = clCream}}},
+    {.control = Row::Label{&TForm35::Label5, {.name = "Label5", .left = 65, .top = 16, .caption = "ВЫБОР РИСУНКОВ",
+      .font = kOlive}}, .on = "GroupBox1"},
+    {.control = Row::Image{&TForm35::SmileImage, {.name = "Image3", .left = 16, .top = 16, .width = 25, .height = 25,
+      .center = true}}, .on = "GroupBox1"},
+    {.control = Row::Image{&TForm35::WinkImage, {.name = "Image4", .left = 192, .top = 16, .width = 25, .height = 25,
+      .center = true}}, .on = "GroupBox1"},
+    {.control = Row::Image{&TForm35::Image1, {.name = "Image1", .left = 93, .top = 48, .width = 65, .height = 65,
+      .center = true, .transparent = true, .resource = ":/forms/compasses.bmp"}}, .on = "GroupBox1"},
+    {.control = Row::Image{&TForm35::FlagImage, {.name = "Image5", .left = 105, .top = 111, .width = 33, .height = 33,
+      .center = true}}, .on = "GroupBox1"},
+    {.control = Row::Label{&TForm35::Label6, {.name = "Label6", .left = 34, .top = 258, .caption = "", .font = kOlive}},
+     .on = "GroupBox1", .hidden = true},
+    {.control = Row::GroupBox{&TForm35::GroupBox2, {.name = "GroupBox2", .left = 16, .top = 105, .width = 201, .height = 145,
+      .caption = "ПРОГРАММЫ", .font = kOlive, .color = clCream}}, .on = "GroupBox1", .hidden = true},
+    {.control = Row::BitBtn{&TForm35::BitBtn1, {.name = "BitBtn1", .left = 8, .top = 24, .width = 57, .height = 25,
+      .caption = "Zoom", .font = kFont}}, .on = "GroupBox2"},
+    {.control = Row::BitBtn{&TForm35::BitBtn2, {.name = "BitBtn2", .left = 72, .top = 24, .width = 57, .height = 25,
+      .caption = "MEyes", .font = kFont}}, .on = "GroupBox2"},
+    {.control = Row::BitBtn{&TForm35::BitBtn6, {.name = "BitBtn6", .left = 136, .top = 24, .width = 57, .height = 25,
+      .caption = "Torus", .font = kFont}}, .on = "GroupBox2"},
+    {.control = Row::BitBtn{&TForm35::BitBtn7, {.name = "BitBtn7", .left = 8, .top = 64, .width = 57, .height = 25,
+      .caption = "ScrFlip", .font = kFont}}, .on = "GroupBox2"},
+    {.control = Row::BitBtn{&TForm35::BitBtn8, {.name = "BitBtn8", .left = 72, .top = 64, .width = 57, .height = 25,
+      .caption = "Snow", .font = kFont}}, .on = "GroupBox2"},
+    {.control = Row::BitBtn{&TForm35::BitBtn9, {.name = "BitBtn9", .left = 136, .top = 64, .width = 57, .height = 25,
+      .caption = "Lamp", .font = kFont}}, .on = "GroupBox2"},
+    {.control = Row::BitBtn{&TForm35::BitBtn10, {.name = "BitBtn10", .left = 8, .top = 104, .width = 57, .height = 25,
+      .caption = "SeaWar", .font = kFont}}, .on = "GroupBox2"},
+    {.control = Row::BitBtn{&TForm35::BitBtn11, {.name = "BitBtn11", .left = 72, .top = 104, .width = 57, .height = 25,
+      .caption = "Tetris", .font = kFont}}, .on = "GroupBox2"},
+    {.control = Row::BitBtn{&TForm35::BitBtn12, {.name = "BitBtn12", .left = 136, .top = 104, .width = 57, .height = 25,
+      .caption = "Check", .font = kFont}}, .on = "GroupBox2"},
+    {.control = Row::Panel{&TForm35::Panel18, FigureButton("Panel18", 64, 312, "Рисунок 1")}, .hidden = true},
+    {.control = Row::Panel{&TForm35::Panel19, FigureButton("Panel19", 160, 312, "Рисунок 2")}, .hidden = true},
+    {.control = Row::Panel{&TForm35::Panel20, FigureButton("Panel20", 64, 352, "Рисунок 3")}, .hidden = true},
+    {.control = Row::Panel{&TForm35::Panel21, FigureButton("Panel21", 160, 352, "Рисунок 4")}, .hidden = true},
+    {.control = Row::Panel{&TForm35::Panel25, FigureButton("Panel25", 112, 352, "Рисунок 3")}, .hidden = true},
+    {.control = Row::Panel{&TForm35::Panel22, FigureButton("Panel22", 112, 392, "Рисунок №5")}, .hidden = true},
+    {.control = Row::Panel{&TForm35::Panel4, FigureButton("Panel4", 112, 320, "Рисунок")}, .hidden = true},
+    {.control = Row::Image{&TForm35::SaveFlagImage, {.name = "Image6", .left = 32, .top = 456, .width = 33, .height = 33,
+      .center = true}}},
+    {.control = Row::Panel{&TForm35::Panel12, {.name = "Panel12", .left = 64, .top = 464, .width = 89, .height = 25,
+      .inner = TBevelCut::bvLowered, .font = {.height = PointsToHeight(8), .color = clBlack}}}, .hidden = true},
+    {.control = Row::SpeedButton{&TForm35::SpeedButton2, {.name = "SpeedButton2", .left = 160, .top = 464, .width = 24,
+      .height = 25, .caption = "", .glyph = ":/forms/diskette.bmp"}}, .hint = "СОХРАНИТЬ", .hidden = true},
+    {.control = Row::BitBtn{&TForm35::BitBtn4, {.name = "BitBtn4", .left = 296, .top = 464, .width = 137, .height = 25,
+      .caption = "СКОПИРОВАТЬ ТЕКСТ", .font = kFont}}, .hint = "ВЫДЕЛИТЕ ФРАГМЕНТ ТЕКСТА"},
+    {.control = Row::BitBtn{&TForm35::BitBtn5, {.name = "BitBtn5", .left = 464, .top = 464, .width = 129, .height = 25,
+      .caption = "СМОТРЕТЬ ЛИСТИНГ", .font = kFont}}},
+    {.control = Row::BitBtn{&TForm35::BitBtn3, {.name = "BitBtn3", .left = 624, .top = 464, .width = 137, .height = 25,
+      .caption = "ЗАПУСК ПРОГРАММЫ", .font = kFont}}},
+}};
+// clang-format on
+static_assert(StandsOnEarlierRows<TForm35>(kControls));
+}  // namespace
+
 TForm35::TForm35() : TScreen(ScreenId::Form35) {
-  QWidget* c = Client();
-  Panel10 = new TPanel(c, {.name = "Panel10",
-                           .left = 32,
-                           .top = 96,
-                           .width = 233,
-                           .height = 41,
-                           .caption = "0:00 НАЗВАНИЕ УПРАЖНЕНИЯ",
-                           .color = clMaroon,
-                           .inner = TBevelCut::bvLowered,
-                           .font = kWhite});
-  Panel9 = new TPanel(c, {.name = "Panel9",
-                          .left = 296,
-                          .top = 96,
-                          .width = 465,
-                          .height = 25,
-                          .caption = "ИНСТРУКЦИЯ ПО ВЫПОЛНЕНИЮ УПРАЖНЕНИЯ",
-                          .color = clScrollBar,
-                          .inner = TBevelCut::bvLowered,
-                          .font = kOlive});
-  RichEdit1 = new TRichEdit(c, {.name = "RichEdit1",
-                                .left = 296,
-                                .top = 152,
-                                .width = 465,
-                                .height = 297,
-                                .text = "RichEdit1",
-                                .color = clCream,
-                                .font = kFont});
-  GroupBox1 =
-      new TGroupBox(c, {.name = "GroupBox1", .left = 32, .top = 168, .width = 233, .height = 281, .color = clCream});
-  Label5 =
-      new TLabel(GroupBox1, {.name = "Label5", .left = 65, .top = 16, .caption = "ВЫБОР РИСУНКОВ", .font = kOlive});
-  SmileImage =
-      new TImage(GroupBox1, {.name = "Image3", .left = 16, .top = 16, .width = 25, .height = 25, .center = true});
-  WinkImage =
-      new TImage(GroupBox1, {.name = "Image4", .left = 192, .top = 16, .width = 25, .height = 25, .center = true});
-  Image1 = new TImage(GroupBox1, {.name = "Image1",
-                                  .left = 93,
-                                  .top = 48,
-                                  .width = 65,
-                                  .height = 65,
-                                  .center = true,
-                                  .transparent = true,
-                                  .resource = ":/forms/compasses.bmp"});
-  FlagImage =
-      new TImage(GroupBox1, {.name = "Image5", .left = 105, .top = 111, .width = 33, .height = 33, .center = true});
-  Label6 = new TLabel(GroupBox1, {.name = "Label6", .left = 34, .top = 258, .caption = "", .font = kOlive});
-  Label6->hide();
-  GroupBox2 = new TGroupBox(GroupBox1, {.name = "GroupBox2",
-                                        .left = 16,
-                                        .top = 105,
-                                        .width = 201,
-                                        .height = 145,
-                                        .caption = "ПРОГРАММЫ",
-                                        .font = kOlive,
-                                        .color = clCream});
-  GroupBox2->hide();
+  PlaceControls<TForm35>(*this, kControls);
   for (std::size_t i = 0; i < kSamplePrograms.size(); ++i) {
-    const SampleProgram& p = kSamplePrograms[i];
-    SampleButtons[i] = new TBitBtn(GroupBox2, {.name = p.button,
-                                               .left = p.left,
-                                               .top = p.top,
-                                               .width = 57,
-                                               .height = 25,
-                                               .caption = p.caption,
-                                               .font = kFont});
+    SampleButtons[i] = this->*kSamplePrograms[i].button;
     SampleButtons[i]->OnClick = [this, i](QObject*) { SampleClick(i); };
-    if (i > 0) QWidget::setTabOrder(SampleButtons[i - 1], SampleButtons[i]);
   }
-  Panel18 = new TPanel(c, FigureButton("Panel18", 64, 312, "Рисунок 1"));
-  Panel19 = new TPanel(c, FigureButton("Panel19", 160, 312, "Рисунок 2"));
-  Panel20 = new TPanel(c, FigureButton("Panel20", 64, 352, "Рисунок 3"));
-  Panel21 = new TPanel(c, FigureButton("Panel21", 160, 352, "Рисунок 4"));
-  Panel25 = new TPanel(c, FigureButton("Panel25", 112, 352, "Рисунок 3"));
-  Panel22 = new TPanel(c, FigureButton("Panel22", 112, 392, "Рисунок №5"));
-  Panel4 = new TPanel(c, FigureButton("Panel4", 112, 320, "Рисунок"));
-  for (TPanel* p : {Panel18, Panel19, Panel20, Panel21, Panel25, Panel22, Panel4}) {
-    p->hide();
+  for (TPanel* p : {Panel18, Panel19, Panel20, Panel21, Panel25, Panel22, Panel4})
     p->OnClick = [this, p](QObject*) { FigureClick(p); };
-  }
-  SaveFlagImage = new TImage(c, {.name = "Image6", .left = 32, .top = 456, .width = 33, .height = 33, .center = true});
-  Panel12 = new TPanel(c, {.name = "Panel12",
-                           .left = 64,
-                           .top = 464,
-                           .width = 89,
-                           .height = 25,
-                           .inner = TBevelCut::bvLowered,
-                           .font = {.height = PointsToHeight(8), .color = clBlack}});
-  Panel12->hide();
-  SpeedButton2 = new TSpeedButton(c, {.name = "SpeedButton2",
-                                      .left = 160,
-                                      .top = 464,
-                                      .width = 24,
-                                      .height = 25,
-                                      .caption = "",
-                                      .glyph = ":/forms/diskette.bmp"});
-  SpeedButton2->setToolTip(QStringLiteral("СОХРАНИТЬ"));
-  SpeedButton2->hide();
-  BitBtn4 = new TBitBtn(c, {.name = "BitBtn4",
-                            .left = 296,
-                            .top = 464,
-                            .width = 137,
-                            .height = 25,
-                            .caption = "СКОПИРОВАТЬ ТЕКСТ",
-                            .font = kFont});
-  BitBtn4->setToolTip(QStringLiteral("ВЫДЕЛИТЕ ФРАГМЕНТ ТЕКСТА"));
-  BitBtn5 = new TBitBtn(c, {.name = "BitBtn5",
-                            .left = 464,
-                            .top = 464,
-                            .width = 129,
-                            .height = 25,
-                            .caption = "СМОТРЕТЬ ЛИСТИНГ",
-                            .font = kFont});
-  BitBtn3 = new TBitBtn(c, {.name = "BitBtn3",
-                            .left = 624,
-                            .top = 464,
-                            .width = 137,
-                            .height = 25,
-                            .caption = "ЗАПУСК ПРОГРАММЫ",
-                            .font = kFont});
   BitBtn3->OnClick = [this](QObject* s) { BitBtn3Click(s); };
   BitBtn4->OnClick = [this](QObject* s) { BitBtn4Click(s); };
   BitBtn5->OnClick = [this](QObject* s) { BitBtn5Click(s); };

@@ -7,17 +7,6 @@
 #include <array>
 #include <vector>
 
-struct SampleProgram {
-  const char* button;
-  const char* caption;
-  int left, top;
-  const char* fileLabel;
-  const char* program;
-  const char* archive;
-};
-
-extern const std::array<SampleProgram, 9> kSamplePrograms;
-
 class TForm35 : public TScreen {
   Q_OBJECT
  public:
@@ -30,6 +19,8 @@ class TForm35 : public TScreen {
   TImage *Image1, *SmileImage, *WinkImage, *FlagImage, *SaveFlagImage;  // Image1, Image3, Image4, Image5, Image6
   TSpeedButton* SpeedButton2;
   TBitBtn *BitBtn3, *BitBtn4, *BitBtn5;
+  // The nine sample programs' buttons of exercise 4:15, in their table's order.
+  TBitBtn *BitBtn1, *BitBtn2, *BitBtn6, *BitBtn7, *BitBtn8, *BitBtn9, *BitBtn10, *BitBtn11, *BitBtn12;
   std::array<TBitBtn*, 9> SampleButtons;
   int TimerTicks = 0;
   bool SaveHintShown = false;
@@ -61,6 +52,15 @@ class TForm35 : public TScreen {
   void CopyVisualFiles();
   void CopySourceArchive();
 };
+
+// A sample program of exercise 4:15: its button and what the button offers and starts.
+struct SampleProgram {
+  TBitBtn* TForm35::*button;
+  const char* fileLabel;
+  const char* program;
+  const char* archive;
+};
+extern const std::array<SampleProgram, 9> kSamplePrograms;
 
 extern TForm35* Form35;
 // The sample program of exercise 4:15 started last, one flag per program.

@@ -2,6 +2,9 @@
 #include "KelAbot.h"
 #include "application.h"
 #include "dialogs.h"
+#include "layout.h"
+
+#include <algorithm>
 
 namespace {
 constexpr FontSpec kMaker{.color = clMaroon, .bold = true};
@@ -129,77 +132,51 @@ FormSpec FormFor(const FrameSpec& s) {
 }
 }  // namespace
 
+namespace {
+using Row = ControlRow<TScreen>;
+// The frame's controls, in the order every screen makes them: the header with its labels and home
+// picture, the footer with its label, icon and navigation panel, the two side strips.
+// clang-format off
+constexpr std::array<Row, 11> FrameControls(const FrameSpec& s) {
+  return {{
+      {.control = Row::Panel{&TScreen::Panel1, {.name = "Panel1", .left = -8, .top = 0, .width = 805, .height = 73,
+        .color = clScrollBar, .outer = TBevelCut::bvNone}}},
+      {.control = Row::Label{&TScreen::MakerLabel, {.name = "Label2", .left = s.start ? 60 : 32, .top = 16,
+        .caption = "Dravex", .font = kMaker}}, .on = "Panel1"},
+      {.control = Row::Label{&TScreen::ProductLabel, {.name = "Label3", .left = 32, .top = 40,
+        .caption = "КЕЛМОРА DELPHI", .font = kProduct}}, .on = "Panel1"},
+      {.control = Row::Label{&TScreen::TitleLabel, {.name = "Label4", .left = s.titleLeft, .top = 32, .caption = s.title,
+        .font = kTitle, .width = s.titleWidth,
+        .alignment = s.titleWidth ? TAlignment::taRightJustify : TAlignment::taLeftJustify}}, .on = "Panel1"},
+      {.control = Row::Image{&TScreen::HomeImage, {.name = s.start ? "Image5" : "Image2", .left = 752, .top = 16,
+        .width = 37, .height = 41, .proportional = true, .transparent = true,
+        .hint = s.start ? "" : "В НАЧАЛО ПРОГРАММЫ", .resource = kHomePicture}}, .on = "Panel1"},
+      {.control = Row::Panel{&TScreen::Footer, {.name = s.footer, .left = -8, .top = 505, .width = 805, .height = 42,
+        .color = clMaroon, .outer = TBevelCut::bvNone}}},
+      {.control = Row::Label{&TScreen::FooterLabel, {.name = "Label1", .left = 72, .top = 16,
+        .caption = "QUORVELL Training System", .font = kFooterText}}, .on = s.footer},
+      {.control = Row::Image{&TScreen::FooterIcon, {.name = "Image7", .left = s.wide ? 664 : 688, .top = 15, .width = 17,
+        .height = 17, .transparent = true, .resource = kFooterPicture}}, .on = s.footer},
+      {.control = Row::Panel{&TScreen::NavPanel, {.name = s.nav, .left = s.wide ? 688 : 712, .top = 16,
+        .width = s.wide ? 97 : 73, .height = 17, .caption = s.navCaption, .color = clScrollBar,
+        .inner = TBevelCut::bvLowered, .font = kNav}}, .on = s.footer},
+      {.control = Row::Panel{&TScreen::LeftStrip, {.name = s.leftStrip, .left = 0, .top = 72, .width = 4, .height = 433,
+        .color = clScrollBar, .outer = TBevelCut::bvNone}}},
+      {.control = Row::Panel{&TScreen::RightStrip, {.name = s.rightStrip, .left = 788, .top = 72, .width = 4,
+        .height = 433, .color = clScrollBar, .outer = TBevelCut::bvNone}}},
+  }};
+}
+// clang-format on
+static_assert(std::ranges::all_of(kFrames, [](const FrameSpec& s) {
+  const auto rows = FrameControls(s);
+  return StandsOnEarlierRows<TScreen>(rows);
+}));
+}  // namespace
+
 TScreen::TScreen(ScreenId id) : TForm(FormFor(kFrames[std::size_t(id)])), spec_(kFrames[std::size_t(id)]) {
   const FrameSpec& spec = spec_;
   Screens()[std::size_t(spec.id)] = this;
-  QWidget* c = Client();
-  Panel1 = new TPanel(c, {.name = "Panel1",
-                          .left = -8,
-                          .top = 0,
-                          .width = 805,
-                          .height = 73,
-                          .color = clScrollBar,
-                          .outer = TBevelCut::bvNone});
-  MakerLabel = new TLabel(
-      Panel1, {.name = "Label2", .left = spec.start ? 60 : 32, .top = 16, .caption = "Dravex", .font = kMaker});
-  ProductLabel =
-      new TLabel(Panel1, {.name = "Label3", .left = 32, .top = 40, .caption = "КЕЛМОРА DELPHI", .font = kProduct});
-  TitleLabel =
-      new TLabel(Panel1, {.name = "Label4",
-                          .left = spec.titleLeft,
-                          .top = 32,
-                          .caption = spec.title,
-                          .font = kTitle,
-                          .width = spec.titleWidth,
-                          .alignment = spec.titleWidth ? TAlignment::taRightJustify : TAlignment::taLeftJustify});
-  HomeImage = new TImage(Panel1, {.name = spec.start ? "Image5" : "Image2",
-                                  .left = 752,
-                                  .top = 16,
-                                  .width = 37,
-                                  .height = 41,
-                                  .proportional = true,
-                                  .transparent = true,
-                                  .hint = spec.start ? "" : "В НАЧАЛО ПРОГРАММЫ",
-                                  .resource = kHomePicture});
-  Footer = new TPanel(c, {.name = spec.footer,
-                          .left = -8,
-                          .top = 505,
-                          .width = 805,
-                          .height = 42,
-                          .color = clMaroon,
-                          .outer = TBevelCut::bvNone});
-  FooterLabel = new TLabel(
-      Footer, {.name = "Label1", .left = 72, .top = 16, .caption = "QUORVELL Training System", .font = kFooterText});
-  FooterIcon = new TImage(Footer, {.name = "Image7",
-                                   .left = spec.wide ? 664 : 688,
-                                   .top = 15,
-                                   .width = 17,
-                                   .height = 17,
-                                   .transparent = true,
-                                   .resource = kFooterPicture});
-  NavPanel = new TPanel(Footer, {.name = spec.nav,
-                                 .left = spec.wide ? 688 : 712,
-                                 .top = 16,
-                                 .width = spec.wide ? 97 : 73,
-                                 .height = 17,
-                                 .caption = spec.navCaption,
-                                 .color = clScrollBar,
-                                 .inner = TBevelCut::bvLowered,
-                                 .font = kNav});
-  LeftStrip = new TPanel(c, {.name = spec.leftStrip,
-                             .left = 0,
-                             .top = 72,
-                             .width = 4,
-                             .height = 433,
-                             .color = clScrollBar,
-                             .outer = TBevelCut::bvNone});
-  RightStrip = new TPanel(c, {.name = spec.rightStrip,
-                              .left = 788,
-                              .top = 72,
-                              .width = 4,
-                              .height = 433,
-                              .color = clScrollBar,
-                              .outer = TBevelCut::bvNone});
+  PlaceControls<TScreen>(*this, FrameControls(spec));
   for (const PlayerFile& p : kPlayerFiles)
     if (spec.players & p.bit) this->*p.slot = std::make_unique<kp::TMediaPlayer>(QString::fromLatin1(p.name));
   // The bar is built when the screen is first shown or its menu is asked for: start-up builds
