@@ -4,6 +4,7 @@
 #include "KelTop03.h"
 #include "Unit1_listing.h"
 #include "articles.h"
+#include "materials.h"
 
 #include <QByteArray>
 
@@ -42,7 +43,17 @@ std::vector<ContentFile> ContentCatalogue() {
   for (const auto& [file, title] : ComponentReferenceFiles()) add(file, title);
   files.push_back(
       {"programs\\prog2\\upr11\\Unit1.pas", ContentKind::Listing, "Двумерный массив чисел", kVostrelListing});
-  for (const QString& path : ExerciseMaterialFiles()) addBuilt(path, "Образец");
+  // The material the save button copies: each exercise's own files, each folder's set, and the
+  // sample programs' archives.
+  const auto material = [&](const MaterialFolder& folder, const QString& name) {
+    addBuilt(QString::fromUtf8(folder.source) + name, "Образец");
+  };
+  for (const Exercise& e : kExercises)
+    for (const char* name : e.files)
+      if (name) material(FolderRow(CopyFolder::Root), QString::fromUtf8(name));
+  for (const MaterialFolder& folder : kMaterialFolders)
+    for (std::size_t i = 1; i <= folder.Count(); ++i) material(folder, folder.Name(i));
+  for (const SampleProgram& p : kSamplePrograms) material(FolderRow(CopyFolder::Source), QString::fromUtf8(p.archive));
   for (const Exercise& e : kExercises)
     for (std::size_t i = 0; i < e.FigureCount(); ++i)
       add(e.figures[i].file, e.figures[i].title, e.figures[i].w, e.figures[i].h);

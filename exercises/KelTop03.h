@@ -70,6 +70,3 @@ extern std::array<bool, 9> SampleProgramFlags;
 QString ExampleProgram(const Exercise& e);
 QString ExampleListing(const Exercise& e);
 QString InstructionFile(const Exercise& e);
-
-// The material files the save button copies, for the sample tree.
-std::vector<QString> ExerciseMaterialFiles();

@@ -2,39 +2,26 @@
 #include "KelTop03.h"
 #include "dialogs.h"
 #include "files.h"
+#include "materials.h"
 
 #include <array>
 #include <cstdint>
 
 // The file names the save handler fills before each copy routine; they keep their last values.
 QString CopyFileName;
-std::array<QString, 18> ButtonFiles;
+std::array<QString, FolderRow(CopyFolder::Buttons).Count()> ButtonFiles;
 std::array<QString, 3> ThreeFiles;
-std::array<QString, 22> GifFiles;
-std::array<QString, 20> VisualFiles;
+std::array<QString, FolderRow(CopyFolder::Gif).Count()> GifFiles;
+std::array<QString, FolderRow(CopyFolder::Visual).Count()> VisualFiles;
 std::uint8_t FileIndex = 0;
 
 namespace {
-struct Folder {
-  const char* path;
-  const char* created;
-  const char* failed;
-};
-constexpr Folder kRoot{"C:\\DELPHIFILES", "Папка DELPHIFILES успешно создана",
-                       "При создании папки DELPHIFILES произошла ошибка"};
-constexpr Folder kButtons{"C:\\DELPHIFILES\\buttons", "Папка BUTTONS успешно создана",
-                          "При создании папки BUTTONS произошла ошибка"};
-constexpr Folder kGif{"C:\\DELPHIFILES\\gif", "Папка GIF успешно создана", "При создании папки GIF произошла ошибка"};
-constexpr Folder kVisual{"C:\\DELPHIFILES\\visual", "Папка VISUAL успешно создана",
-                         "При создании папки VISUAL произошла ошибка"};
-constexpr Folder kSource{"C:\\DELPHIFILES\\source", "Папка SOURCE успешно создана",
-                         "При создании папки SOURCE произошла ошибка"};
-
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-void Ensure(const Folder& f) {
-  if (kp::DirectoryExists(U(f.path))) return;
-  ShowMessage(U(kp::CreateDir(U(f.path)) ? f.created : f.failed));
+void Ensure(CopyFolder f) {
+  const MaterialFolder& row = FolderRow(f);
+  if (kp::DirectoryExists(U(row.folder))) return;
+  ShowMessage(U(kp::CreateDir(U(row.folder)) ? row.created : row.failed));
 }
 
 // One copy and its one message.
@@ -42,67 +29,79 @@ void Copy(const QString& source, const QString& target, const QString& copied, c
   ShowMessage(kp::CopyFileBytes(source, target) ? copied : failed);
 }
 
-// Copies each name of a list, reporting a target that is already there where the list looks.
+// Copies the first `count` names of a list from the folder's source into it, reporting a target
+// that is already there for the first `looked` names.
 template <std::size_t N>
-void CopyList(const std::array<QString, N>& names, std::size_t first, std::size_t last, const char* from,
-              const char* to, const char* folderShown, bool look) {
-  for (FileIndex = std::uint8_t(first); FileIndex <= last; ++FileIndex) {
+void CopyList(const std::array<QString, N>& names, std::size_t count, const MaterialFolder& row, std::size_t looked) {
+  for (FileIndex = 1; FileIndex <= count; ++FileIndex) {
     const QString& name = names[FileIndex - 1];
-    if (look && kp::FileExists(U(to) + name)) {
-      ShowMessage(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует в папке ") + U(folderShown));
+    if (FileIndex <= looked && kp::FileExists(row.Target() + name)) {
+      ShowMessage(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует в папке ") + U(row.shown));
       continue;
     }
-    Copy(U(from) + name, U(to) + name,
-         QStringLiteral("Файл  ") + name + QStringLiteral(" создан в папке ") + U(folderShown),
+    Copy(U(row.source) + name, row.Target() + name,
+         QStringLiteral("Файл  ") + name + QStringLiteral(" создан в папке ") + U(row.shown),
          QStringLiteral("Ошибка при создании файла ") + name);
   }
+}
+
+// A folder's own set into the list the save handler fills for it.
+template <std::size_t N>
+void FillList(std::array<QString, N>& names, const MaterialFolder& row) {
+  for (FileIndex = 1; FileIndex <= N; ++FileIndex) names[FileIndex - 1] = row.Name(FileIndex);
 }
 }  // namespace
 
 void TForm35::CopyExerciseFile() {
-  Ensure(kRoot);
-  if (kp::FileExists(QStringLiteral("C:\\DELPHIFILES\\") + CopyFileName)) {
-    ShowMessage(QStringLiteral("Этот файл уже существует в папке DELPHIFILES"));
+  const MaterialFolder& row = FolderRow(CopyFolder::Root);
+  Ensure(CopyFolder::Root);
+  if (kp::FileExists(row.Target() + CopyFileName)) {
+    ShowMessage(QStringLiteral("Этот файл уже существует в папке ") + U(row.shown));
     return;
   }
-  Copy(QStringLiteral("files\\") + CopyFileName, QStringLiteral("C:\\DELPHIFILES\\") + CopyFileName,
-       QStringLiteral("Файл  ") + CopyFileName + QStringLiteral(" создан в папке DELPHIFILES"),
+  Copy(U(row.source) + CopyFileName, row.Target() + CopyFileName,
+       QStringLiteral("Файл  ") + CopyFileName + QStringLiteral(" создан в папке ") + U(row.shown),
        QStringLiteral("Ошибка при создании файла"));
 }
 
 void TForm35::CopyButtonFiles() {
-  Ensure(kRoot);
-  Ensure(kButtons);
-  CopyList(ButtonFiles, 1, 18, "files\\buttons\\", "C:\\DELPHIFILES\\buttons\\", "DELPHIFILES\\BUTTONS", false);
+  Ensure(CopyFolder::Root);
+  Ensure(CopyFolder::Buttons);
+  const MaterialFolder& row = FolderRow(CopyFolder::Buttons);
+  CopyList(ButtonFiles, row.Count(), row, row.lookedFor);
 }
 
 void TForm35::CopyThreeFiles() {
-  Ensure(kRoot);
-  CopyList(ThreeFiles, 1, 3, "files\\", "C:\\DELPHIFILES\\", "DELPHIFILES", true);
+  Ensure(CopyFolder::Root);
+  CopyList(ThreeFiles, ThreeFiles.size(), FolderRow(CopyFolder::Root), ThreeFiles.size());
 }
 
 void TForm35::CopyGifFiles() {
-  Ensure(kRoot);
-  Ensure(kGif);
-  CopyList(GifFiles, 1, 2, "files\\gif\\", "C:\\DELPHIFILES\\gif\\", "DELPHIFILES\\GIF", true);
-  CopyList(GifFiles, 3, 22, "files\\gif\\", "C:\\DELPHIFILES\\gif\\", "DELPHIFILES\\GIF", false);
+  Ensure(CopyFolder::Root);
+  Ensure(CopyFolder::Gif);
+  const MaterialFolder& row = FolderRow(CopyFolder::Gif);
+  CopyList(GifFiles, row.Count(), row, row.lookedFor);
 }
 
 void TForm35::CopyVisualFiles() {
-  Ensure(kRoot);
-  Ensure(kVisual);
-  CopyList(VisualFiles, 1, 20, "files\\visual\\", "C:\\DELPHIFILES\\visual\\", "DELPHIFILES\\VISUAL", true);
+  Ensure(CopyFolder::Root);
+  Ensure(CopyFolder::Visual);
+  const MaterialFolder& row = FolderRow(CopyFolder::Visual);
+  CopyList(VisualFiles, row.Count(), row, row.lookedFor);
 }
 
+// The target is looked for under "SOURCE" and written under "source": one folder where names
+// ignore case, as on Windows and in the content paths here.
 void TForm35::CopySourceArchive() {
-  Ensure(kRoot);
-  Ensure(kSource);
+  const MaterialFolder& row = FolderRow(CopyFolder::Source);
+  Ensure(CopyFolder::Root);
+  Ensure(CopyFolder::Source);
   if (kp::FileExists(QStringLiteral("C:\\DELPHIFILES\\SOURCE\\") + CopyFileName)) {
-    ShowMessage(QStringLiteral("Этот файл уже существует в папке DELPHIFILES\\SOURCE"));
+    ShowMessage(QStringLiteral("Этот файл уже существует в папке ") + U(row.shown));
     return;
   }
-  Copy(QStringLiteral("files\\source\\") + CopyFileName, QStringLiteral("C:\\DELPHIFILES\\source\\") + CopyFileName,
-       QStringLiteral("Файл  ") + CopyFileName + QStringLiteral(" создан в папке DELPHIFILES\\SOURCE"),
+  Copy(U(row.source) + CopyFileName, row.Target() + CopyFileName,
+       QStringLiteral("Файл  ") + CopyFileName + QStringLiteral(" создан в папке ") + U(row.shown),
        QStringLiteral("Ошибка при создании файла"));
 }
 
@@ -120,20 +119,15 @@ void TForm35::SpeedButton2Click(QObject*) {
         CopyThreeFiles();
         break;
       case Material::GifFiles:
-        GifFiles[0] = QStringLiteral("GIFImage.dcu");
-        GifFiles[1] = QStringLiteral("Music.wav");
-        for (FileIndex = 3; FileIndex <= 22; ++FileIndex)
-          GifFiles[FileIndex - 1] = QStringLiteral("%1.gif").arg(FileIndex - 2, 3, 10, QLatin1Char('0'));
+        FillList(GifFiles, FolderRow(CopyFolder::Gif));
         CopyGifFiles();
         break;
       case Material::ButtonFiles:
-        for (FileIndex = 1; FileIndex <= 18; ++FileIndex)
-          ButtonFiles[FileIndex - 1] = QStringLiteral("button%1.bmp").arg(int(FileIndex), 3, 10, QLatin1Char('0'));
+        FillList(ButtonFiles, FolderRow(CopyFolder::Buttons));
         CopyButtonFiles();
         break;
       case Material::VisualFiles:
-        for (FileIndex = 1; FileIndex <= 20; ++FileIndex)
-          VisualFiles[FileIndex - 1] = QStringLiteral("%1.bmp").arg(FileIndex);
+        FillList(VisualFiles, FolderRow(CopyFolder::Visual));
         CopyVisualFiles();
         break;
     }
@@ -144,19 +138,4 @@ void TForm35::SpeedButton2Click(QObject*) {
     CopyFileName = U(kSamplePrograms[i].archive);
     CopySourceArchive();
   }
-}
-
-std::vector<QString> ExerciseMaterialFiles() {
-  std::vector<QString> files;
-  for (const Exercise& e : kExercises)
-    for (const char* name : e.files)
-      if (name) files.push_back(QStringLiteral("files\\") + U(name));
-  files.push_back(QStringLiteral("files\\gif\\GIFImage.dcu"));
-  files.push_back(QStringLiteral("files\\gif\\Music.wav"));
-  for (int i = 1; i <= 20; ++i) files.push_back(QStringLiteral("files\\gif\\%1.gif").arg(i, 3, 10, QLatin1Char('0')));
-  for (int i = 1; i <= 18; ++i)
-    files.push_back(QStringLiteral("files\\buttons\\button%1.bmp").arg(i, 3, 10, QLatin1Char('0')));
-  for (int i = 1; i <= 20; ++i) files.push_back(QStringLiteral("files\\visual\\%1.bmp").arg(i));
-  for (const SampleProgram& p : kSamplePrograms) files.push_back(QStringLiteral("files\\source\\") + U(p.archive));
-  return files;
 }

@@ -16,9 +16,9 @@ enum class Material {
   None,
   OneFile,      // one file of files\ (the first of `files`)
   ThreeFiles,   // three files of files\, each looked for first
-  GifFiles,     // GIFImage.dcu, Music.wav and 001.gif to 020.gif into GIF
-  ButtonFiles,  // button001.bmp to button018.bmp into BUTTONS
-  VisualFiles,  // 1.bmp to 20.bmp into VISUAL
+  GifFiles,     // the set of the GIF folder (materials.h)
+  ButtonFiles,  // the set of the BUTTONS folder
+  VisualFiles,  // the set of the VISUAL folder
 };
 
 struct Exercise {
